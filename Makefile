@@ -1,0 +1,39 @@
+# The two commands: `make run` and `make test`. Everything else is here to serve them.
+BUILD_DIR ?= build
+DEMO_DB   ?= data/demo
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build setup demo clean format bench
+
+setup:
+	@scripts/setup
+
+build: setup
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+demo: build
+	@if [ ! -f $(DEMO_DB)/vorta.db ]; then \
+	  $(BUILD_DIR)/apps/vorta-db/vorta-db init sqlite:$(DEMO_DB) --demo; \
+	fi
+
+run: demo
+	@if [ -x $(BUILD_DIR)/apps/vorta-host/vorta-host ]; then \
+	  $(BUILD_DIR)/apps/vorta-host/vorta-host --database sqlite:$(DEMO_DB); \
+	else \
+	  echo "Banco de demonstração pronto em $(DEMO_DB)."; \
+	  echo "Consulte-o com: $(BUILD_DIR)/apps/vorta-db/vorta-db sql sqlite:$(DEMO_DB) 'SELECT * FROM vorta_mat.solicitacao_lote'"; \
+	  echo "ou: $(BUILD_DIR)/apps/vorta-db/vorta-db check sqlite:$(DEMO_DB)"; \
+	fi
+
+test: build
+	@BUILD_DIR=$(BUILD_DIR) scripts/test
+
+bench: build
+	@scripts/bench
+
+format:
+	@find src apps tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

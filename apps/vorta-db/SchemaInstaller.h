@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vorta {
+
+// Creates the module's database (schemas, tables, routines, views and, on request, the demo
+// data) from the SQL files of db/, built into the program. All or nothing: a failure leaves
+// the target as it was.
+class SchemaInstaller {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    struct Options {
+        bool demo = false;
+        bool force = false;
+    };
+
+    // Throws ConnectionError for a target that cannot be used (bad URL, unreachable, not
+    // empty without force, unwritable) and DatabaseError when a statement fails.
+    static void install(const QString& url, const Options& options);
+    // Installs into an open, empty connection inside one transaction (the test fixture's way).
+    static void installInto(Database db, bool demo);
+    // The schema version of an open database; throws ConnectionError when it has none.
+    static int schemaVersion(const Database& db);
+    // Every table of the module's schemas, "schema.table", sorted.
+    static QStringList tables(const Database& db);
+    // The text of one built-in file of db/ (schema.sql, routines.sql...).
+    static QString file(const QString& name);
+};
+
+} // namespace vorta

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace vorta {
+
+enum class Backend { SQLite, PostgreSQL };
+
+struct ConnectOptions {
+    // SQLite has no logins: this is the user db_user() answers (upper-cased). Ignored on
+    // PostgreSQL, where the login role is the user.
+    QString user;
+    // SQLite only: create the folder and the schema files when missing.
+    bool create = false;
+};
+
+// The module's handle on one Qt connection (the BDE database stand-in). A cheap value: every
+// copy naming the same connection shares its state (transaction, SQLite session map).
+class Database {
+public:
+    Database() = default;
+    // Attaches to a connection already open in Qt's registry (the host's handle). Never opens,
+    // closes or logs out of it.
+    explicit Database(const QString& connectionName);
+
+    // Opens URL as a new Qt connection and prepares it the way the module needs it: SQLite gets
+    // its schema files attached and the portable vocabulary registered; PostgreSQL its
+    // search_path and time zone. Throws ConnectionError with one clear line.
+    static Database open(const QString& url, const QString& connectionName,
+                         const ConnectOptions& options = {});
+    // Closes and forgets a connection made by open().
+    static void close(const QString& connectionName);
+    // The schema files of a SQLite database folder, one per schema.
+    static const QStringList& schemaNames();
+
+    bool isAttached() const;
+    QString connectionName() const { return m_name; }
+    QSqlDatabase connection() const;
+    Backend backend() const;
+    bool isSQLite() const { return backend() == Backend::SQLite; }
+
+    // Runs one statement with positional '?' arguments; throws DatabaseError with the driver's
+    // text. The returned query is forward-only and positioned before the first row.
+    QSqlQuery exec(const QString& sql, const QVariantList& args = {}) const;
+    // First column of the first row, or a null variant when no row came back.
+    QVariant scalar(const QString& sql, const QVariantList& args = {}) const;
+    // A server function by its portable name (pkg_vorta_get_empresa) and its result.
+    QVariant callFunction(const QString& name, const QVariantList& args = {}) const;
+    // A server procedure by its portable name (pkg_vorta_set_empresa).
+    void callProcedure(const QString& name, const QVariantList& args = {}) const;
+
+    // SQLite: rereads the routines stored in the database (after an install). PostgreSQL keeps
+    // its routines on the server, so there is nothing to do.
+    void reloadRoutines() const;
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // The connected user as db_user() answers it: upper case.
+    QString currentUser() const;
+
+    // Values as the module binds them: date-times become 'yyyy-MM-dd HH:mm:ss' text on both
+    // backends, so neither driver shifts or reformats them.
+    static QVariant toDb(const QVariant& value);
+    // Values as the module reads them: SQLite hands date-times over as text; they become
+    // QDateTime here, as they are on PostgreSQL.
+    static QVariant fromDb(const QVariant& value);
+    static QString dateTimeText(const QDateTime& dt);
+    // Accepts 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm[:ss[.zzz]]' and the ISO 'T' form.
+    static QDateTime parseDateTimeText(const QString& text, bool* ok = nullptr,
+                                       Qt::TimeSpec spec = Qt::LocalTime);
+
+private:
+    QString m_name;
+};
+
+// Rolls back on scope exit unless commit() ran; starts a transaction only when none is open,
+// so a caller's outer transaction is left to its owner.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+    void commit();
+    bool ownsTransaction() const { return m_owns; }
+
+private:
+    Database m_db;
+    bool m_owns = false;
+    bool m_done = false;
+};
+
+} // namespace vorta
