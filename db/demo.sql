@@ -25,8 +25,10 @@ UPDATE vorta_fis.empresa SET logotipo = X'89504E470D0A1A0A0000000D49484452000000
 INSERT INTO vorta_fis.filial (codigo_empresa, codigo_empresa_filial) VALUES
     (1, 2);
 
-INSERT INTO vorta.config_vorta (id_config_vorta, utiliza_baixa_solicit_compra, plano_contas_unificado, utiliza_grupo_contas, utiliza_replicacao_dados, data_solicitacao_compra, utiliza_lead_time) VALUES
-    (1, 1, 1, 1, 0, 1, 1);
+UPDATE vorta.config_vorta
+   SET utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 1, utiliza_grupo_contas = 1,
+       utiliza_replicacao_dados = 0, data_solicitacao_compra = 1, utiliza_lead_time = 1
+ WHERE id_config_vorta = 1;
 
 -- Authority rules are enforced at the head office only.
 INSERT INTO vorta_mat.parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES

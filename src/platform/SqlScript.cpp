@@ -116,6 +116,10 @@ QString SqlScript::rewriteForSqlite(const QString& statement) {
     s.replace(numericInt, QStringLiteral("INTEGER"));
     s.replace(numericReal, QStringLiteral("REAL"));
     s.replace(index, QStringLiteral("CREATE \\1INDEX \\3.\\2 ON \\4"));
+    // SQLite names a foreign key's parent without its schema (it must be the same one).
+    static const QRegularExpression references(QStringLiteral(R"(\bREFERENCES\s+\w+\.(\w+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    s.replace(references, QStringLiteral("REFERENCES \\1"));
     return s;
 }
 
@@ -166,9 +170,11 @@ QString SqlScript::postgresDefinition(const Routine& r) {
         QStringList statements = split(body);
         body = statements.join(QStringLiteral(";\n"));
     }
-    return QStringLiteral("CREATE OR REPLACE FUNCTION vorta.%1(%2) RETURNS %3 LANGUAGE sql "
-                          "AS $vorta$\n%4\n$vorta$")
-        .arg(r.name, r.argTypes.join(QStringLiteral(", ")), returns, body);
+    // Functions only read, so the planner may skip them in view columns nobody selects.
+    const QString volatility = r.procedure ? QStringLiteral("VOLATILE") : QStringLiteral("STABLE");
+    return QStringLiteral("CREATE OR REPLACE FUNCTION vorta.%1(%2) RETURNS %3 LANGUAGE sql %4 "
+                          "AS $vorta$\n%5\n$vorta$")
+        .arg(r.name, r.argTypes.join(QStringLiteral(", ")), returns, volatility, body);
 }
 
 } // namespace vorta

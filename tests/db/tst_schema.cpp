@@ -99,7 +99,7 @@ void TstSchema::sqlPrintsRowsDatesAndNulls() {
     Target t;
     QCOMPARE(vortaDb({QStringLiteral("init"), t.url}).code, 0);
     Run r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("--user"), QStringLiteral("maria"),
-                     QStringLiteral("SELECT 'a' AS \"Texto\", NULL AS \"Nada\", CAST('2024-03-05 07:08:09' AS TIMESTAMP) AS \"Quando\"")});
+                     QStringLiteral("SELECT 'a' AS \"Texto\", NULL AS \"Nada\", add_days('2024-03-05 07:08:09', 0) AS \"Quando\"")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(r.out, QStringLiteral("Texto\tNada\tQuando\na\t\t05/03/2024 07:08:09\n"));
     if (!postgres()) {

@@ -67,7 +67,7 @@ void TstSqlScript::parsesRoutinesAndBuildsPostgresFunctions() {
     QVERIFY(routines[1].procedure);
     QCOMPARE(SqlScript::split(routines[1].body).size(), 2);
     const QString pg = SqlScript::postgresDefinition(routines[1]);
-    QVERIFY(pg.startsWith(QStringLiteral("CREATE OR REPLACE FUNCTION vorta.limpa() RETURNS void")));
+    QVERIFY(pg.startsWith(QStringLiteral("CREATE OR REPLACE FUNCTION vorta.limpa() RETURNS void LANGUAGE sql VOLATILE")));
     QVERIFY(pg.contains(QStringLiteral("DELETE FROM a;\nDELETE FROM b")));
 }
 

@@ -48,9 +48,23 @@ struct Templates {
     }
 };
 
-Templates& templates() {
-    static Templates t;
+Templates*& templatesSlot() {
+    static Templates* t = nullptr;
     return t;
+}
+
+// The templates go with the application object: Qt's SQL plugins are gone by the time static
+// destructors run.
+Templates& templates() {
+    Templates*& t = templatesSlot();
+    if (!t) {
+        t = new Templates;
+        qAddPostRoutine([] {
+            delete templatesSlot();
+            templatesSlot() = nullptr;
+        });
+    }
+    return *t;
 }
 
 Database pgAdmin() {
