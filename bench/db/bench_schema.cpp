@@ -32,7 +32,7 @@ QTextStream out(stdout);
 const QStringList kGeneration = {
     QStringLiteral("INSERT INTO vorta_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM'), (2, 'EMPRESA DOIS')"),
     QStringLiteral("INSERT INTO vorta_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES (1, 'CENTRAL', 1), (2, 'OBRAS', 1), (3, 'FILIAL', 2)"),
-    QStringLiteral("INSERT INTO vorta.config_vorta (id_config_vorta, utiliza_baixa_solicit_compra) VALUES (1, 1)"),
+    QStringLiteral("UPDATE vorta.config_vorta SET utiliza_baixa_solicit_compra = 1"),
     QStringLiteral(
         "INSERT INTO vorta_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
