@@ -1,0 +1,167 @@
+#include "ReportText.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+
+namespace vorta {
+
+namespace {
+
+// Font metrics come from this device, whatever the output: 1200 dots per inch.
+const QImage& referenceDevice() {
+    static const QImage image = [] {
+        QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(ReportText::referenceDpi / 0.0254);
+        img.setDotsPerMeterX(dotsPerMeter);
+        img.setDotsPerMeterY(dotsPerMeter);
+        return img;
+    }();
+    return image;
+}
+
+QString normalisedBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
+void ReportText::installFontSubstitutes() {
+    static const bool done = [] {
+        const QStringList families = QFontDatabase::families();
+        const auto substitute = [&](const QString& wanted, const QStringList& candidates) {
+            if (families.contains(wanted, Qt::CaseInsensitive))
+                return;
+            QStringList present;
+            for (const QString& c : candidates)
+                if (families.contains(c, Qt::CaseInsensitive))
+                    present << c;
+            if (!present.isEmpty())
+                QFont::insertSubstitutions(wanted, present);
+        };
+        substitute(QStringLiteral("Arial"),
+                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("DejaVu Sans")});
+        substitute(QStringLiteral("Times New Roman"),
+                   {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                    QStringLiteral("DejaVu Serif")});
+        substitute(QStringLiteral("Courier New"),
+                   {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
+                    QStringLiteral("DejaVu Sans Mono")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+QFont ReportText::resolved(const QFont& font) {
+    installFontSubstitutes();
+    QFont f(font, &referenceDevice());
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+ReportText::ReportText(const QString& text, const QFont& font, double widthMm, bool wordWrap)
+    : m_layout(std::make_unique<QTextLayout>(normalisedBreaks(text), resolved(font),
+                                             &referenceDevice())) {
+    QTextOption option;
+    option.setWrapMode(wordWrap && widthMm > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                               : QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft);
+    m_layout->setTextOption(option);
+    const double width = widthMm > 0 ? widthMm * unitsPerMm : 1e9;
+
+    m_layout->beginLayout();
+    double y = 0;
+    for (;;) {
+        QTextLine line = m_layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        m_lines.append(Line{0, y, line.height(), line.naturalTextWidth()});
+        y += line.height();
+    }
+    m_layout->endLayout();
+}
+
+ReportText::~ReportText() = default;
+
+double ReportText::heightMm() const {
+    if (m_lines.isEmpty())
+        return 0;
+    return (m_lines.last().y + m_lines.last().height) / unitsPerMm;
+}
+
+double ReportText::naturalWidthMm() const {
+    double w = 0;
+    for (const Line& line : m_lines)
+        w = std::max(w, line.width);
+    return w / unitsPerMm;
+}
+
+QList<double> ReportText::lineBottomsMm() const {
+    QList<double> bottoms;
+    for (const Line& line : m_lines)
+        bottoms.append((line.y + line.height) / unitsPerMm);
+    return bottoms;
+}
+
+void ReportText::draw(QPainter& painter, const QRectF& rectMm, Qt::Alignment alignment,
+                      bool clipLines) const {
+    if (m_lines.isEmpty())
+        return;
+    const double width = rectMm.width() * unitsPerMm;
+    const double boxHeight = rectMm.height() * unitsPerMm;
+
+    int shown = int(m_lines.size());
+    if (clipLines) {
+        shown = 1;
+        while (shown < m_lines.size() &&
+               m_lines.at(shown).y + m_lines.at(shown).height <= boxHeight + 0.5)
+            ++shown;
+    }
+    const double blockHeight = m_lines.at(shown - 1).y + m_lines.at(shown - 1).height;
+    double top = 0;
+    if (alignment & Qt::AlignBottom)
+        top = boxHeight - blockHeight;
+    else if (alignment & Qt::AlignVCenter)
+        top = (boxHeight - blockHeight) / 2;
+
+    painter.save();
+    painter.translate(rectMm.topLeft());
+    painter.scale(1 / unitsPerMm, 1 / unitsPerMm);
+    for (int i = 0; i < shown; ++i) {
+        const Line& l = m_lines.at(i);
+        double x = 0;
+        if (alignment & Qt::AlignRight)
+            x = width - l.width;
+        else if (alignment & Qt::AlignHCenter)
+            x = (width - l.width) / 2;
+        // The line was laid out at y; draw it at its place in the box.
+        m_layout->lineAt(i).draw(&painter, QPointF(x, top));
+    }
+    painter.restore();
+}
+
+double ReportText::widthMm(const QString& text, const QFont& font) {
+    return ReportText(text, font, 0, false).naturalWidthMm();
+}
+
+double ReportText::heightMm(const QString& text, const QFont& font, double widthMm) {
+    return ReportText(text, font, widthMm, true).heightMm();
+}
+
+double ReportText::lineHeightMm(const QFont& font) {
+    const QFontMetricsF metrics(resolved(font), &referenceDevice());
+    return (metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading())) / unitsPerMm;
+}
+
+} // namespace vorta
