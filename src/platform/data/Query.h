@@ -179,8 +179,12 @@ public:
     Event beforeInsert, afterInsert, beforeEdit, afterEdit;
     Event beforePost, afterPost, beforeCancel, afterCancel;
     Event beforeDelete, afterDelete, beforeScroll, afterScroll;
-    // After the new row exists, before afterInsert: the place to fill default values.
+    // After the new row exists, before afterInsert: the place to fill default values (they do
+    // not count as changes of the user).
     Event onNewRecord;
+    // Before a post, explicit or implied by a move: data-aware controls write the text being
+    // typed into their fields here (a conversion error stops the post).
+    Event updateRecord;
 
 signals:
     void stateChanged();

@@ -1,0 +1,109 @@
+#pragma once
+
+// Internals shared by Query and Field; not for screens.
+
+#include "Query.h"
+#include "UpdateSql.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace vorta {
+
+// A change waiting in the cache: the row as it was read (or last committed).
+struct CachedChange {
+    Query::UpdateStatus status = Query::UpdateStatus::Modified;
+    QVariantList original; // empty for an inserted row
+    quint64 seq = 0;       // order of the first change, the order applyUpdates follows
+};
+
+struct Row {
+    quint64 id = 0;
+    QVariantList values;
+    std::unique_ptr<CachedChange> change;
+};
+
+// A row deleted under cached updates: gone from view, kept for applyUpdates/cancelUpdates.
+struct DeletedRow {
+    quint64 id = 0;
+    QVariantList original;
+    quint64 seq = 0;
+    quint64 nextId = 0; // the row that followed it, to put it back in place
+};
+
+struct QueryPrivate {
+    explicit QueryPrivate(Query* query) : q(query) {}
+
+    Query* q;
+
+    // connection
+    Database db;
+    bool hasDb = false;
+    QString alias;
+
+    // statement
+    QStringList sqlLines;
+    QString parsedFrom;
+    bool parsedOnce = false;
+    ParsedSql parsed;
+    Params params;
+
+    std::vector<std::unique_ptr<Field>> fields;
+
+    // data
+    bool active = false;
+    bool inMemory = false;
+    Query::State state = Query::State::Inactive;
+    std::vector<Row> rows;
+    int current = -1;
+    bool bof = true;
+    bool eof = true;
+    quint64 nextId = 1;
+    quint64 nextSeq = 1;
+
+    // the edit in progress
+    QVariantList buffer;
+    std::vector<char> modified;
+
+    int disabled = 0;
+    bool readOnly = false;
+    bool cached = false;
+    QPointer<UpdateSql> update;
+    std::vector<DeletedRow> deleted;
+
+    // helpers
+    bool ui() const { return disabled == 0; }
+    void syncParams();
+    Database resolveDb() const;
+    int fieldIndex(const QString& name) const;
+    void checkActive() const;
+    void checkEditing() const;
+    QVariant currentValue(int field) const;
+    QVariant storedValue(int row, int field) const;
+    void setCurrentValue(int field, const QVariant& value);
+    QVariant oldValue(int field) const;
+    bool fieldModified(int field) const;
+    int rowOf(quint64 id) const;
+    void setState(Query::State s);
+    void setCurrent(int row);
+    void checkBrowseMode();
+    void moveTo(int row, bool bof, bool eof);
+    // Runs the statement and takes its rows and fields; KEEPROW is the row to make current.
+    void fetch(const QString& text, const QVariantList& args, int keepRow);
+    void applyRow(const Database& target, UpdateSql::Kind kind, const QVariantList& newValues,
+                  const QVariantList& oldValues) const;
+    void dropEdit();
+    QString label() const;
+};
+
+namespace detail {
+// A stored value as the field's kind reads it (SQLite date text becomes QDateTime, numbers
+// take the field's type). Never fails: what does not convert is handed back as stored.
+QVariant readValue(const QVariant& stored, FieldKind kind);
+// A value converted for storage in a field of KIND; throws vorta::Error when it cannot be.
+QVariant toFieldValue(const QVariant& value, FieldKind kind, int size);
+} // namespace detail
+
+} // namespace vorta
