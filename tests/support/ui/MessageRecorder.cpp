@@ -1,0 +1,51 @@
+#include "MessageRecorder.h"
+
+#include <QStringList>
+
+namespace vorta::test {
+
+MessageRecorder::MessageRecorder() : m_previous(Dialogs::responder()) {
+    Dialogs::setResponder([this](const MessageRecord& record) { return respond(record); });
+}
+
+MessageRecorder::MessageRecorder(std::initializer_list<int> answers) : MessageRecorder() {
+    answer(answers);
+}
+
+MessageRecorder::~MessageRecorder() {
+    Dialogs::setResponder(m_previous);
+}
+
+MessageRecorder& MessageRecorder::answer(std::initializer_list<int> answers) {
+    m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+    return *this;
+}
+
+MessageRecord MessageRecorder::last() const {
+    return m_messages.isEmpty() ? MessageRecord{} : m_messages.last();
+}
+
+QStringList MessageRecorder::texts() const {
+    QStringList texts;
+    for (const MessageRecord& record : m_messages)
+        texts.append(record.text);
+    return texts;
+}
+
+void MessageRecorder::clear() {
+    m_messages.clear();
+    m_answers.clear();
+}
+
+int MessageRecorder::respond(const MessageRecord& record) {
+    m_messages.append(record);
+    if (!m_answers.empty()) {
+        const int result = m_answers.front();
+        m_answers.pop_front();
+        return result;
+    }
+    return m_defaultAnswer != ModalResult::None ? m_defaultAnswer
+                                                : Dialogs::defaultResult(record.buttons);
+}
+
+} // namespace vorta::test
