@@ -20,7 +20,8 @@ const QVariant kNull;
 QDateTime at(const char* text) {
     bool ok = false;
     const QDateTime dt = Database::parseDateTimeText(QString::fromLatin1(text), &ok);
-    Q_ASSERT(ok);
+    if (!ok)
+        qFatal("bad date-time in a fixture: %s", text);
     return dt;
 }
 
@@ -152,6 +153,7 @@ class TstRoutines : public QObject {
     Q_OBJECT
 private slots:
     void companyIsKeptPerSession();
+    void sessionSetUpLeavesItsMarker();
     void restrictions_data();
     void restrictions();
     void errorMessages_data();
@@ -203,6 +205,16 @@ void TstRoutines::companyIsKeptPerSession() {
     // Null clears the company rather than keeping the previous one.
     db.callProcedure(set, {kNull});
     QCOMPARE(number(db.callFunction(get)), expected(kNull));
+}
+
+void TstRoutines::sessionSetUpLeavesItsMarker() {
+    TestDatabase t(TestDatabase::Seed::Empty);
+    const QString marker = QStringLiteral("SELECT session_get('NLS_DATE_FORMAT')");
+    QVERIFY(t.db().scalar(marker).isNull());
+    t.db().callProcedure(QStringLiteral("set_nls_parameters"));
+    QVERIFY(!t.db().scalar(marker).toString().isEmpty());
+    // The company is left alone.
+    QVERIFY(t.db().callFunction(QStringLiteral("pkg_vorta_get_empresa")).isNull());
 }
 
 void TstRoutines::restrictions_data() {
