@@ -135,11 +135,21 @@ void ReportText::draw(QPainter& painter, const QRectF& rectMm, Qt::Alignment ali
     else if (alignment & Qt::AlignVCenter)
         top = (boxHeight - blockHeight) / 2;
 
+    // A band split over pages is painted on each page under a clip: every line prints on
+    // the one page that holds its middle, so no line is printed twice, even where unseen.
+    const bool clipped = painter.hasClipping();
+    const QRectF clip = clipped ? painter.clipBoundingRect() : QRectF();
+
     painter.save();
     painter.translate(rectMm.topLeft());
     painter.scale(1 / unitsPerMm, 1 / unitsPerMm);
     for (int i = 0; i < shown; ++i) {
         const Line& l = m_lines.at(i);
+        if (clipped) {
+            const double middle = rectMm.top() + (top + l.y + l.height / 2) / unitsPerMm;
+            if (middle < clip.top() || middle >= clip.bottom())
+                continue;
+        }
         double x = 0;
         if (alignment & Qt::AlignRight)
             x = width - l.width;
