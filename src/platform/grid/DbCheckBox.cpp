@@ -1,0 +1,77 @@
+#include "DbCheckBox.h"
+
+#include "Application.h"
+#include "FieldDataLink.h"
+
+namespace vorta {
+
+namespace {
+
+bool listHas(const QStringList& values, const QString& value) {
+    for (const QString& v : values) {
+        if (v.compare(value, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent), m_link(new FieldDataLink(this)) {
+    m_link->onDataChange = [this] { showField(); };
+    m_link->onExit = [this] { emit exited(); };
+    m_link->watchFocus(this);
+}
+
+DbCheckBox::~DbCheckBox() {
+    m_link->release();
+}
+
+void DbCheckBox::setDataSource(DataSource* source) {
+    m_link->setDataSource(source);
+}
+
+DataSource* DbCheckBox::dataSource() const {
+    return m_link->dataSource();
+}
+
+void DbCheckBox::setDataField(const QString& name) {
+    m_link->setFieldName(name);
+}
+
+QString DbCheckBox::dataField() const {
+    return m_link->fieldName();
+}
+
+Field* DbCheckBox::field() const {
+    return m_link->field();
+}
+
+void DbCheckBox::setValueChecked(const QString& values) {
+    m_checked = values.split(QLatin1Char(';'));
+    m_link->reload();
+}
+
+void DbCheckBox::setValueUnchecked(const QString& values) {
+    m_unchecked = values.split(QLatin1Char(';'));
+    m_link->reload();
+}
+
+void DbCheckBox::showField() {
+    const Field* f = m_link->field();
+    setChecked(f && !f->isNull() && listHas(m_checked, f->asString()));
+}
+
+void DbCheckBox::nextCheckState() {
+    if (m_readOnly || !m_link->edit())
+        return;
+    QCheckBox::nextCheckState();
+    Field* f = m_link->field();
+    if (!f)
+        return;
+    const QString value = isChecked() ? m_checked.value(0) : m_unchecked.value(0);
+    if (!guard([&] { f->setText(value); }))
+        m_link->reload();
+}
+
+} // namespace vorta

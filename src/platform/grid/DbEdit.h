@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DataSource.h"
+
+#include <QLineEdit>
+
+namespace vorta {
+
+class FieldDataLink;
+
+// A line editor bound to one field (VCL's DBEdit). Typing puts the query into edit; leaving
+// the control writes the text into the field, then exited() runs the screen's exit handler.
+// Shows the field's display text, or its edit text while focused. A text field's size limits
+// the length unless setMaxLength() was given a smaller limit.
+class DbEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    enum class CharCase { Normal, Upper, Lower };
+
+    explicit DbEdit(QWidget* parent = nullptr);
+    ~DbEdit() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    void setDataField(const QString& name);
+    QString dataField() const;
+    Field* field() const;
+
+    // Converts what the user types (VCL's CharCase).
+    void setCharCase(CharCase charCase);
+    CharCase charCase() const { return m_charCase; }
+
+signals:
+    // The focus left the control after its text was written into the field.
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showField();
+    void writeField();
+    void userEdited(const QString& text);
+
+    FieldDataLink* m_link;
+    CharCase m_charCase = CharCase::Normal;
+};
+
+// True for a key that changes the text of an editor (characters, deletion, paste, cut).
+bool isEditingKey(const QKeyEvent* event);
+
+} // namespace vorta

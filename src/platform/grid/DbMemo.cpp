@@ -1,0 +1,97 @@
+#include "DbMemo.h"
+
+#include "Application.h"
+#include "DbEdit.h"
+#include "FieldDataLink.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+
+namespace vorta {
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new FieldDataLink(this)) {
+    setTabChangesFocus(true);
+    m_link->onDataChange = [this] { showField(); };
+    m_link->onUpdateData = [this] {
+        if (Field* f = m_link->field())
+            f->setAsString(toPlainText());
+    };
+    m_link->onExit = [this] { emit exited(); };
+    m_link->watchFocus(this);
+    connect(this, &QPlainTextEdit::textChanged, this, guarded([this] { userChanged(); }));
+}
+
+DbMemo::~DbMemo() {
+    m_link->release();
+}
+
+void DbMemo::setDataSource(DataSource* source) {
+    m_link->setDataSource(source);
+}
+
+DataSource* DbMemo::dataSource() const {
+    return m_link->dataSource();
+}
+
+void DbMemo::setDataField(const QString& name) {
+    m_link->setFieldName(name);
+}
+
+QString DbMemo::dataField() const {
+    return m_link->fieldName();
+}
+
+Field* DbMemo::field() const {
+    return m_link->field();
+}
+
+void DbMemo::setMaxLength(int length) {
+    m_maxLength = std::max(0, length);
+}
+
+void DbMemo::showField() {
+    const Field* f = m_link->field();
+    QString shown = f ? f->asString() : QString();
+    // Stored texts may end their lines the Windows way.
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (toPlainText() == shown)
+        return;
+    QScopedValueRollback loading(m_loading, true);
+    setPlainText(shown);
+}
+
+void DbMemo::userChanged() {
+    if (m_loading)
+        return;
+    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
+        QScopedValueRollback loading(m_loading, true);
+        QTextCursor cursor = textCursor();
+        const int position = std::min(cursor.position(), m_maxLength);
+        setPlainText(toPlainText().left(m_maxLength));
+        cursor = textCursor();
+        cursor.setPosition(position);
+        setTextCursor(cursor);
+    }
+    if (m_link->dataSource() && !m_link->isEditing() && !m_link->edit()) {
+        m_link->reload();
+        return;
+    }
+    m_link->setModified(true);
+}
+
+void DbMemo::keyPressEvent(QKeyEvent* event) {
+    const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReadOnly() && (newLine || isEditingKey(event)) && !m_link->edit()) {
+        event->accept();
+        return;
+    }
+    if (newLine && m_maxLength > 0 && toPlainText().size() >= m_maxLength) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace vorta

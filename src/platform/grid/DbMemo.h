@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DataSource.h"
+
+#include <QPlainTextEdit>
+
+namespace vorta {
+
+class FieldDataLink;
+
+// A multi-line editor bound to a text field (VCL's DBMemo). Enter starts a new line; Tab moves
+// to the next control. Same edit and exit sequence as DbEdit.
+class DbMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit DbMemo(QWidget* parent = nullptr);
+    ~DbMemo() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const;
+    void setDataField(const QString& name);
+    QString dataField() const;
+    Field* field() const;
+
+    // At most this many characters (0: no limit); longer input is cut.
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
+
+signals:
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showField();
+    void userChanged();
+
+    FieldDataLink* m_link;
+    int m_maxLength = 0;
+    bool m_loading = false;
+};
+
+} // namespace vorta
