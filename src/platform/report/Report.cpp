@@ -25,6 +25,11 @@
 
 namespace vorta {
 
+namespace {
+// Coordinates of the PDF content: fine enough for any placement in millimetres.
+constexpr int pdfResolution = 1200;
+} // namespace
+
 struct Report::Prepared {
     ReportContext base;
     QList<LaidOutPage> pages;
@@ -110,7 +115,7 @@ void Report::printToPdf(const QString& fileName) {
         throw Error(tr("Não foi possível gravar o arquivo %1: %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QPdfWriter writer(&file);
-    writer.setResolution(int(ReportText::referenceDpi));
+    writer.setResolution(pdfResolution);
     writer.setTitle(m_title);
     writer.setCreator(m_creator);
     writer.setPageLayout(m_page.pageLayout());
@@ -127,7 +132,7 @@ QByteArray Report::toPdf() {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(int(ReportText::referenceDpi));
+        writer.setResolution(pdfResolution);
         writer.setTitle(m_title);
         writer.setCreator(m_creator);
         writer.setPageLayout(m_page.pageLayout());

@@ -1,7 +1,6 @@
 #include "ReportText.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -86,7 +85,13 @@ ReportText::ReportText(const QString& text, const QFont& font, double widthMm, b
         line.setLeadingIncluded(true);
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
-        m_lines.append(Line{0, y, line.height(), line.naturalTextWidth()});
+        // Trailing blanks (padded CHAR columns) must not push right-aligned text away.
+        int end = line.textStart() + line.textLength();
+        const QString& all = m_layout->text();
+        while (end > line.textStart() && all.at(end - 1).isSpace())
+            --end;
+        const double visible = line.cursorToX(end) - line.cursorToX(line.textStart());
+        m_lines.append(Line{0, y, line.height(), std::max(0.0, visible)});
         y += line.height();
     }
     m_layout->endLayout();
@@ -125,7 +130,7 @@ void ReportText::draw(QPainter& painter, const QRectF& rectMm, Qt::Alignment ali
     if (clipLines) {
         shown = 1;
         while (shown < m_lines.size() &&
-               m_lines.at(shown).y + m_lines.at(shown).height <= boxHeight + 0.5)
+               m_lines.at(shown).y + m_lines.at(shown).height <= boxHeight + 0.01 * unitsPerMm)
             ++shown;
     }
     const double blockHeight = m_lines.at(shown - 1).y + m_lines.at(shown - 1).height;
@@ -170,8 +175,7 @@ double ReportText::heightMm(const QString& text, const QFont& font, double width
 }
 
 double ReportText::lineHeightMm(const QFont& font) {
-    const QFontMetricsF metrics(resolved(font), &referenceDevice());
-    return (metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading())) / unitsPerMm;
+    return ReportText(QStringLiteral("X"), font, 0, false).heightMm();
 }
 
 } // namespace vorta

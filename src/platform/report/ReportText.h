@@ -46,7 +46,9 @@ public:
     // The font as the engine uses it (reference resolution, no hinting).
     static QFont resolved(const QFont& font);
 
-    static constexpr double referenceDpi = 1200.0;
+    // 100 dots per point: Qt rounds font sizes to whole dots, so every size given to a
+    // hundredth of a point keeps its exact metrics.
+    static constexpr double referenceDpi = 7200.0;
     static constexpr double unitsPerMm = referenceDpi / 25.4;
 
 private:

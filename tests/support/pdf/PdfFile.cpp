@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace vorta::test {
 
@@ -107,8 +108,33 @@ QList<PdfWord> PdfFile::words(int index) const {
                     PdfWord{xml.readElementText(), QRectF(QPointF(x0, y0), QPointF(x1, y1))});
             }
         }
+        for (auto& page : m_words)
+            page = inReadingOrder(page);
     }
     return m_words.value(index);
+}
+
+QList<PdfWord> PdfFile::inReadingOrder(QList<PdfWord> words) {
+    // pdftotext lists words in drawing order; readers go line by line, left to right. Words
+    // whose vertical middles are within half a word's height share a line.
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.box.center().y() < b.box.center().y();
+    });
+    QList<PdfWord> ordered;
+    for (qsizetype start = 0; start < words.size();) {
+        qsizetype end = start + 1;
+        const double middle = words.at(start).box.center().y();
+        const double tolerance = words.at(start).box.height() / 2;
+        while (end < words.size() && words.at(end).box.center().y() - middle < tolerance)
+            ++end;
+        QList<PdfWord> line = words.mid(start, end - start);
+        std::stable_sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.box.left() < b.box.left();
+        });
+        ordered << line;
+        start = end;
+    }
+    return ordered;
 }
 
 QList<PdfFont> PdfFile::fonts() const {

@@ -45,8 +45,9 @@ public:
     QSizeF pageSizePt(int index) const { return m_sizes.value(index); }
     bool isLandscape(int index) const;
 
-    // The words of a page (0-based), in reading order.
+    // The words of a page (0-based), in reading order: by line from the top, then from left.
     QList<PdfWord> words(int index) const;
+    static QList<PdfWord> inReadingOrder(QList<PdfWord> words);
     QList<PdfFont> fonts() const;
 
     // Runs a tool; the standard output, or an empty text with *error set.
