@@ -64,7 +64,8 @@ namespace detail {
 template <typename F, typename Tuple, std::size_t N> constexpr bool invocableWithFirst() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
         return std::is_invocable_v<F&, std::tuple_element_t<I, Tuple>...>;
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 // How many leading signal arguments the slot takes (Qt lets a slot drop trailing ones).

@@ -13,7 +13,7 @@ const QString kEmbeddedFolder = QStringLiteral(":/i18n");
 
 int normalized(int language) {
     return language == Language::Spanish || language == Language::English ? language
-                                                                            : Language::Portuguese;
+                                                                          : Language::Portuguese;
 }
 
 // Qt's own texts (file dialogs, print preview) in the user's language; Portuguese means the
@@ -79,9 +79,8 @@ QStringList Language::embeddedFiles(int language) {
         return {};
     const QDir folder(kEmbeddedFolder);
     QStringList files;
-    const QStringList names = folder.entryList({QStringLiteral("*_") + code(language) +
-                                                QStringLiteral(".qm")},
-                                               QDir::Files, QDir::Name);
+    const QStringList names = folder.entryList(
+        {QStringLiteral("*_") + code(language) + QStringLiteral(".qm")}, QDir::Files, QDir::Name);
     for (const QString& name : names)
         files.append(folder.filePath(name));
     return files;

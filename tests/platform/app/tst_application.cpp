@@ -121,14 +121,13 @@ void TstApplication::guardRoutesExceptions_data() {
 
     QTest::newRow("no exception") << Thrower([] {}) << true << QStringList{};
     QTest::newRow("abort is silent") << Thrower([] { throw Abort(); }) << false << QStringList{};
-    QTest::newRow("std::exception")
-        << Thrower([] { throw std::runtime_error("Falha ao gravar"); }) << false
-        << QStringList{"Falha ao gravar"};
+    QTest::newRow("std::exception") << Thrower([] { throw std::runtime_error("Falha ao gravar"); })
+                                    << false << QStringList{"Falha ao gravar"};
     QTest::newRow("database error keeps the driver text")
         << Thrower([] { throw vorta::DatabaseError(QStringLiteral("ORA-00001: violação")); })
         << false << QStringList{QStringLiteral("ORA-00001: violação")};
-    QTest::newRow("unknown exception") << Thrower([] { throw 42; }) << false
-                                       << QStringList{QStringLiteral("Erro desconhecido.")};
+    QTest::newRow("unknown exception")
+        << Thrower([] { throw 42; }) << false << QStringList{QStringLiteral("Erro desconhecido.")};
 }
 
 void TstApplication::guardRoutesExceptions() {
@@ -164,8 +163,8 @@ void TstApplication::failingHandlerStillShowsTheOriginalError_data() {
 
     QTest::newRow("handler fails") << Thrower([] { throw std::runtime_error("sem conexão"); })
                                    << QStringList{"registro bloqueado"};
-    QTest::newRow("handler fails oddly") << Thrower([] { throw 1; })
-                                         << QStringList{"registro bloqueado"};
+    QTest::newRow("handler fails oddly")
+        << Thrower([] { throw 1; }) << QStringList{"registro bloqueado"};
     QTest::newRow("handler aborts") << Thrower([] { throw Abort(); }) << QStringList{};
 }
 
@@ -212,7 +211,8 @@ void TstApplication::guardedSlotsNeverLetExceptionsOut() {
                 throw std::logic_error("lambda falhou");
         },
         type);
-    connectGuarded(&emitter, &Emitter::fired, &handlers, [&] { ++lambdaCalls; }, type);
+    connectGuarded(
+        &emitter, &Emitter::fired, &handlers, [&] { ++lambdaCalls; }, type);
 
     emit emitter.fired();
     emit emitter.fired();
@@ -228,9 +228,9 @@ void TstApplication::guardedSlotsNeverLetExceptionsOut() {
     QCOMPARE(lambdaCalls, 2);
     QCOMPARE(handlers.values, (QList<int>{5, -1, 0, 2}));
     QCOMPARE(lambdaTexts, (QStringList{"5a", "-1b", "0c", "2d"}));
-    QCOMPARE(log.messages, (QStringList{"falha no clique", "falha no clique",
-                                        QStringLiteral("ORA-02292: restrição de integridade"),
-                                        "lambda falhou"}));
+    QCOMPARE(log.messages,
+             (QStringList{"falha no clique", "falha no clique",
+                          QStringLiteral("ORA-02292: restrição de integridade"), "lambda falhou"}));
 }
 
 void TstApplication::guardedConnectionEndsWithItsReceiver() {

@@ -63,8 +63,8 @@ void TstDialogs::responderRecordsAndAnswers_data() {
                                   << Dialogs::Buttons::YesNo << ModalResult::Yes
                                   << "Deseja fechar o lote?";
     QTest::newRow("three lines, cancelled")
-        << "Linha 1\rLinha 2\r\rLinha 4\n" << Dialogs::Kind::Information
-        << Dialogs::Buttons::YesNoCancel << ModalResult::Cancel
+        << "Linha 1\rLinha 2\r\rLinha 4\n"
+        << Dialogs::Kind::Information << Dialogs::Buttons::YesNoCancel << ModalResult::Cancel
         << "Linha 1\nLinha 2\n\nLinha 4\n";
 }
 
@@ -101,8 +101,7 @@ void TstDialogs::recorderAnswersWithTheDefaultButton() {
     QCOMPARE(Dialogs::messageDlg("primeira", Dialogs::Kind::Warning, buttons), ModalResult::No);
     QCOMPARE(Dialogs::messageDlg("segunda", Dialogs::Kind::Warning, buttons), result);
     messages.setDefaultAnswer(ModalResult::Cancel);
-    QCOMPARE(Dialogs::messageDlg("terceira", Dialogs::Kind::Warning, buttons),
-             ModalResult::Cancel);
+    QCOMPARE(Dialogs::messageDlg("terceira", Dialogs::Kind::Warning, buttons), ModalResult::Cancel);
     QCOMPARE(messages.texts(), (QStringList{"primeira", "segunda", "terceira"}));
 }
 
@@ -127,15 +126,13 @@ void TstDialogs::realBoxInTheActiveLanguage_data() {
                             << "Confirmação" << int(QMessageBox::Question)
                             << QStringList{"&Sim", "&Não"};
     QTest::newRow("pt, Cancel") << pt << K::Warning << B::YesNoCancel << "Cancela"
-                                << ModalResult::Cancel << "Advertência"
-                                << int(QMessageBox::Warning)
+                                << ModalResult::Cancel << "Advertência" << int(QMessageBox::Warning)
                                 << QStringList{"&Sim", "&Não", "Cancela"};
     QTest::newRow("pt, OK") << pt << K::Error << B::Ok << "OK" << ModalResult::Ok << "Erro"
                             << int(QMessageBox::Critical) << QStringList{"OK"};
-    QTest::newRow("pt, Escape on Yes/No") << pt << K::Confirmation << B::YesNo << "Esc"
-                                          << ModalResult::No << "Confirmação"
-                                          << int(QMessageBox::Question)
-                                          << QStringList{"&Sim", "&Não"};
+    QTest::newRow("pt, Escape on Yes/No")
+        << pt << K::Confirmation << B::YesNo << "Esc" << ModalResult::No << "Confirmação"
+        << int(QMessageBox::Question) << QStringList{"&Sim", "&Não"};
     QTest::newRow("es, No") << es << K::Confirmation << B::YesNo << "&No" << ModalResult::No
                             << "Confirmación" << int(QMessageBox::Question)
                             << QStringList{"&Sí", "&No"};

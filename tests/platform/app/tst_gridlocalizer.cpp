@@ -57,25 +57,27 @@ void TstGridLocalizer::selectsTheLanguageOfTheFile_data() {
     QTest::addColumn<QStringList>("languages");
 
     const QStringList ptEs{QStringLiteral("Português"), QStringLiteral("Español")};
-    QTest::newRow("two sections, index 1: the second")
-        << kTwoLanguages << 1 << "GridNoDataInfoText" << "<Sin datos>" << ptEs;
-    QTest::newRow("two sections, index 0: the first")
-        << kTwoLanguages << 0 << "GridNoDataInfoText" << "<Sem dados>" << ptEs;
+    QTest::newRow("two sections, index 1: the second") << kTwoLanguages << 1 << "GridNoDataInfoText"
+                                                       << "<Sin datos>" << ptEs;
+    QTest::newRow("two sections, index 0: the first") << kTwoLanguages << 0 << "GridNoDataInfoText"
+                                                      << "<Sem dados>" << ptEs;
     QTest::newRow("not translated in the selected section: fallback")
-        << kTwoLanguages << 1 << "GridGroupByBox" << "fallback" << ptEs;
-    QTest::newRow("ids without regard to case")
-        << kTwoLanguages << 1 << "gridnodatainfotext" << "<Sin datos>" << ptEs;
+        << kTwoLanguages << 1 << "GridGroupByBox"
+        << "fallback" << ptEs;
+    QTest::newRow("ids without regard to case") << kTwoLanguages << 1 << "gridnodatainfotext"
+                                                << "<Sin datos>" << ptEs;
     QTest::newRow("one section serves index 1")
         << QByteArray("[English]\nGridNoDataInfoText=<No data>\n") << 1 << "GridNoDataInfoText"
         << "<No data>" << QStringList{"English"};
     QTest::newRow("an index the file lacks: the first")
-        << kTwoLanguages << 5 << "GridNoDataInfoText" << "<Sem dados>" << ptEs;
+        << kTwoLanguages << 5 << "GridNoDataInfoText"
+        << "<Sem dados>" << ptEs;
     QTest::newRow("BOM, CRLF, blanks, comments, stray lines")
         << QByteArray("\xEF\xBB\xBForphan=ignored\r\n\r\n[ A ]\r\n# note\r\nno equals sign\r\n"
                       "[B]\r\n  Caption =  Configuração da coluna  \r\nCaption=second wins not\r\n")
         << 1 << "Caption" << QStringLiteral("Configuração da coluna") << QStringList{"A", "B"};
-    QTest::newRow("text after the first =")
-        << QByteArray("[x]\nFilter=a=b\n") << 0 << "Filter" << "a=b" << QStringList{"x"};
+    QTest::newRow("text after the first =") << QByteArray("[x]\nFilter=a=b\n") << 0 << "Filter"
+                                            << "a=b" << QStringList{"x"};
 }
 
 void TstGridLocalizer::selectsTheLanguageOfTheFile() {

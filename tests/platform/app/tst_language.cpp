@@ -87,19 +87,29 @@ void TstLanguage::switchRetranslatesOpenAndNewWindows_data() {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("errorTitle");  // the platform's own texts
-    QTest::addColumn<QString>("qtCancel");    // Qt's texts for its standard dialogs
+    QTest::addColumn<QString>("errorTitle"); // the platform's own texts
+    QTest::addColumn<QString>("qtCancel");   // Qt's texts for its standard dialogs
 
-    QTest::newRow("pt to es") << 1 << 2 << "Solicitud de compra" << "Lote de solicitudes"
-                              << "Error" << "Cancelar";
-    QTest::newRow("pt to en") << 1 << 3 << "Purchase requisition" << "Requisition batch"
-                              << "Error" << "Cancel";
-    QTest::newRow("es to en") << 2 << 3 << "Purchase requisition" << "Requisition batch"
-                              << "Error" << "Cancel";
-    QTest::newRow("en to pt") << 3 << 1 << "Solicitação de compra" << "Lote de solicitações"
-                              << "Erro" << "Cancelar";
-    QTest::newRow("es to an unknown number: pt")
-        << 2 << 7 << "Solicitação de compra" << "Lote de solicitações" << "Erro" << "Cancelar";
+    QTest::newRow("pt to es") << 1 << 2 << "Solicitud de compra"
+                              << "Lote de solicitudes"
+                              << "Error"
+                              << "Cancelar";
+    QTest::newRow("pt to en") << 1 << 3 << "Purchase requisition"
+                              << "Requisition batch"
+                              << "Error"
+                              << "Cancel";
+    QTest::newRow("es to en") << 2 << 3 << "Purchase requisition"
+                              << "Requisition batch"
+                              << "Error"
+                              << "Cancel";
+    QTest::newRow("en to pt") << 3 << 1 << "Solicitação de compra"
+                              << "Lote de solicitações"
+                              << "Erro"
+                              << "Cancelar";
+    QTest::newRow("es to an unknown number: pt") << 2 << 7 << "Solicitação de compra"
+                                                 << "Lote de solicitações"
+                                                 << "Erro"
+                                                 << "Cancelar";
 }
 
 void TstLanguage::switchRetranslatesOpenAndNewWindows() {

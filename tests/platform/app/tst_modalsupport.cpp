@@ -144,7 +144,8 @@ void TstModalSupport::windowCheckReportsAndClosesLeftovers() {
     left.setWindowTitle(QStringLiteral("Esquecida"));
     left.show();
     QCOMPARE(vorta::test::openTopLevelWindows().size(), 1);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("left open: .*Esquecida")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("left open: .*Esquecida")));
     QVERIFY(!vorta::test::checkNoTopLevelWindowsLeft());
     QVERIFY(!left.isVisible());
     QVERIFY(vorta::test::checkNoTopLevelWindowsLeft());
