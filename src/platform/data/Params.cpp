@@ -36,15 +36,14 @@ ParsedSql parseSql(const QString& sql) {
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             i = skipQuoted(sql, i, result.text);
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            // Comments are left out of the text that runs: Qt's own placeholder scan does not
+            // know them and would take a ':word' or '?' inside one for a parameter.
             qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? n : end;
-            result.text += QStringView(sql).mid(i, end - i);
-            i = end;
+            i = end < 0 ? n : end;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-            result.text += QStringView(sql).mid(i, end - i);
-            i = end;
+            i = end < 0 ? n : end + 2;
+            result.text += QLatin1Char(' ');
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             result.text += QLatin1String("::"); // a PostgreSQL cast, never a parameter
             i += 2;

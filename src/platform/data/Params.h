@@ -14,7 +14,7 @@ namespace vorta {
 // A statement with its named parameters turned into positional '?' marks. Names are found
 // outside string literals, quoted identifiers, -- and /* */ comments and PostgreSQL '::' casts.
 struct ParsedSql {
-    QString text;            // the statement with every :name replaced by ?
+    QString text;            // the statement with every :name replaced by ?, without comments
     QStringList occurrences; // the name behind each ?, in order (a name may repeat)
     QStringList names;       // distinct names (case-insensitive), in order of first appearance
 };

@@ -275,7 +275,7 @@ void QueryPrivate::checkBrowseMode() {
         return;
     q->updateRecord(*q);
     if (q->isModified())
-        q->post();
+        postEdit();
     else
         q->cancel();
 }
@@ -932,28 +932,32 @@ void Query::post() {
     if (!d->active || !isEditing())
         return;
     updateRecord(*this);
-    beforePost(*this);
-    Row& r = d->rows[size_t(d->current)];
-    const bool inserting = d->state == State::Insert;
-    if (!d->cached && d->update) {
-        const Database target = d->resolveDb();
+    d->postEdit();
+}
+
+void QueryPrivate::postEdit() {
+    q->beforePost(*q);
+    Row& r = rows[size_t(current)];
+    const bool inserting = state == State::Insert;
+    if (!cached && update) {
+        const Database target = resolveDb();
         if (inserting)
-            d->applyRow(target, UpdateSql::Kind::Insert, d->buffer, QVariantList());
+            applyRow(target, UpdateSql::Kind::Insert, buffer, QVariantList());
         else
-            d->applyRow(target, UpdateSql::Kind::Modify, d->buffer, r.values);
-    } else if (d->cached && !r.change) {
+            applyRow(target, UpdateSql::Kind::Modify, buffer, r.values);
+    } else if (cached && !r.change) {
         r.change = std::make_unique<CachedChange>();
-        r.change->status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
+        r.change->status = inserting ? Status::Inserted : Status::Modified;
         if (!inserting)
             r.change->original = r.values;
-        r.change->seq = d->nextSeq++;
+        r.change->seq = nextSeq++;
     }
-    r.values = d->buffer;
-    d->dropEdit();
-    d->setState(State::Browse);
-    if (d->ui())
-        emit rowChanged(d->current);
-    afterPost(*this);
+    r.values = buffer;
+    dropEdit();
+    setState(State::Browse);
+    if (ui())
+        emit q->rowChanged(current);
+    q->afterPost(*q);
 }
 
 void Query::cancel() {

@@ -89,6 +89,8 @@ struct QueryPrivate {
     void setState(Query::State s);
     void setCurrent(int row);
     void checkBrowseMode();
+    // The post itself, after updateRecord ran.
+    void postEdit();
     void moveTo(int row, bool bof, bool eof);
     // Runs the statement and takes its rows and fields; KEEPROW is the row to make current.
     void fetch(const QString& text, const QVariantList& args, int keepRow);

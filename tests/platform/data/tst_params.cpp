@@ -33,13 +33,12 @@ void TstParams::findsNamesOutsideLiteralsAndComments_data() {
     QTest::newRow("quoted identifier")
         << "SELECT a AS \"hora:min\" FROM t WHERE b = :p"
         << "SELECT a AS \"hora:min\" FROM t WHERE b = ?" << QStringList{"p"} << QStringList{"p"};
-    QTest::newRow("line comment") << "SELECT a -- filtro :no\nFROM t WHERE b = :p"
-                                  << "SELECT a -- filtro :no\nFROM t WHERE b = ?"
-                                  << QStringList{"p"} << QStringList{"p"};
-    QTest::newRow("block comment")
+    QTest::newRow("line comment left out")
+        << "SELECT a -- filtro :no\nFROM t WHERE b = :p"
+        << "SELECT a \nFROM t WHERE b = ?" << QStringList{"p"} << QStringList{"p"};
+    QTest::newRow("block comments left out")
         << "SELECT a /* :no\n :neither */ FROM t WHERE b = :p /* Clausula WHERE */"
-        << "SELECT a /* :no\n :neither */ FROM t WHERE b = ? /* Clausula WHERE */"
-        << QStringList{"p"} << QStringList{"p"};
+        << "SELECT a   FROM t WHERE b = ?  " << QStringList{"p"} << QStringList{"p"};
     QTest::newRow("cast") << "SELECT a::text, :p::numeric FROM t"
                           << "SELECT a::text, ?::numeric FROM t" << QStringList{"p"}
                           << QStringList{"p"};
@@ -68,7 +67,7 @@ void TstParams::emptyStatements_data() {
     QTest::addColumn<bool>("empty");
     QTest::newRow("nothing") << "" << true;
     QTest::newRow("blanks") << " \n\t " << true;
-    QTest::newRow("block comment") << "/* inserido para permitir alterar */" << true;
+    QTest::newRow("block comments left out") << "/* inserido para permitir alterar */" << true;
     QTest::newRow("comments and semicolon") << "-- nada\n/* nada */ ;\n" << true;
     QTest::newRow("statement after comment") << "/* nada */ DELETE FROM t" << false;
     QTest::newRow("unterminated comment") << "/* nada" << true;
