@@ -125,6 +125,12 @@ void TstLanguage::switchRetranslatesOpenAndNewWindows() {
     open.show();
     QVERIFY(QTest::qWaitForWindowExposed(&open));
     const QString before = open.caption();
+    // The dialogs created once and reused: never shown yet, or shown and hidden again.
+    LanguageProbe neverShown;
+    LanguageProbe hiddenAgain;
+    hiddenAgain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hiddenAgain));
+    hiddenAgain.hide();
 
     QSignalSpy changed(Language::instance(), &Language::activeChanged);
     Language::setActive(to);
@@ -134,6 +140,8 @@ void TstLanguage::switchRetranslatesOpenAndNewWindows() {
     QTRY_COMPARE(open.caption(), caption);
     QVERIFY(open.caption() != before);
     QCOMPARE(open.windowTitle(), title);
+    QTRY_COMPARE(neverShown.caption(), caption);
+    QTRY_COMPARE(hiddenAgain.caption(), caption);
 
     LanguageProbe later;
     QCOMPARE(later.caption(), caption);
