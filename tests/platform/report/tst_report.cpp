@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +134,7 @@ private slots:
     void alignedColumnsShareTheirEdge_data();
     void alignedColumnsShareTheirEdge();
     void titleAndSummaryPrintOnce();
+    void headerAndFooterSeeTheRowsOfTheirPage();
     void emptyReportPrintsTheFrame();
     void headerAndFooterOptions();
     void printerOutputMatchesPdfFile();
@@ -477,6 +479,39 @@ void TstReport::titleAndSummaryPrintOnce() {
             lineIndex(last, QStringLiteral("Emissão:")));
 }
 
+void TstReport::headerAndFooterSeeTheRowsOfTheirPage() {
+    Report report;
+    buildListing(report, 20);
+    const auto numberOnly = [](const QString& prefix) {
+        return [prefix](const QVariant& v) { return prefix + v.toString().mid(1); };
+    };
+    report.pageHeader()
+        .add<ReportField>(QRectF(0, 3, 60, 8), QStringLiteral("codigo"))
+        ->setFormatter(numberOnly(QStringLiteral("desde ")));
+    report.pageFooter()
+        .add<ReportField>(QRectF(70, 3, 25, 5), QStringLiteral("codigo"))
+        ->setFormatter(numberOnly(QStringLiteral("até ")));
+    const int perPage = rowsPerPage(report, 20);
+    const int rows = 2 * perPage + 1;
+    MemoryReportData data;
+    for (int i = 0; i < rows; ++i)
+        data.append(row(i));
+    report.setData(&data);
+    report.printToPdf(pdfPath(QStringLiteral("page-rows.pdf")));
+
+    const PdfFile pdf(pdfPath(QStringLiteral("page-rows.pdf")));
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const int first = p * perPage;
+        const int last = std::min(first + perPage, rows) - 1;
+        QVERIFY2(pdf.page(p).contains(QStringLiteral("desde ") + code(first).mid(1)),
+                 qPrintable(pdf.page(p)));
+        QVERIFY2(pdf.page(p).contains(QStringLiteral("até ") + code(last).mid(1)),
+                 qPrintable(pdf.page(p)));
+    }
+}
+
 void TstReport::emptyReportPrintsTheFrame() {
     Report report;
     buildListing(report, 6);
@@ -584,6 +619,10 @@ void TstReport::failures() {
     } catch (const Error& e) {
         QVERIFY2(e.message().contains(QStringLiteral("out.pdf")), qPrintable(e.message()));
     }
+
+    // No dialog and no printer: a clear error rather than a silent nothing.
+    if (QPrinterInfo::defaultPrinter().isNull())
+        QVERIFY_THROWS_EXCEPTION(Error, report.printToDefaultPrinter());
 
     // Fixed bands that fill the page leave no room for any row.
     report.pageHeader().setHeight(report.printableHeightMm());

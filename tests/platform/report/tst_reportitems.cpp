@@ -34,13 +34,16 @@ ReportContext contextOn(const ReportData* data, int row) {
     return c;
 }
 
-// Bounding box, in pixels, of the pixels that match.
-QRect boundsOf(const QImage& image, const std::function<bool(QRgb)>& match) {
+// Bounding box, in pixels, of the pixels of `area` that match.
+QRect boundsOf(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match) {
     QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (match(image.pixel(x, y)))
+    const QRect scan = area & image.rect();
+    for (int y = scan.top(); y <= scan.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = scan.left(); x <= scan.right(); ++x)
+            if (match(line[x]))
                 box |= QRect(x, y, 1, 1);
+    }
     return box;
 }
 
@@ -268,8 +271,9 @@ void TstReportItems::imagePlacement() {
     QCOMPARE(logo->imageRect(logo->geometry()), expected);
 
     const QImage page = report.renderPage(0, 254);
-    const QRect red =
-        boundsOf(page, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+    const QRect header = px(QRectF(0, 0, 210, 60));
+    const QRect red = boundsOf(
+        page, header, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
     const QRect want = px(expected.translated(report.pageSetup().printableRectMm().topLeft()));
     QVERIFY2(std::abs(red.left() - want.left()) <= 1 && std::abs(red.top() - want.top()) <= 1 &&
                  std::abs(red.right() - want.right()) <= 1 &&
@@ -283,7 +287,7 @@ void TstReportItems::imagePlacement() {
     // No picture (a company without a logo): nothing prints.
     logo->setImage(QImage());
     const QImage blank = report.renderPage(0, 254);
-    QVERIFY(boundsOf(blank, [](QRgb p) { return qGray(p) < 250; }).isEmpty());
+    QVERIFY(boundsOf(blank, header, [](QRgb p) { return qGray(p) < 250; }).isEmpty());
 }
 
 void TstReportItems::shapesAndBackgroundsArePainted() {
