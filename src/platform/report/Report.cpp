@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
-#include <QtDebug>
 
 namespace vorta {
 
