@@ -14,9 +14,9 @@ void DataSource::detach() {
     for (const auto& connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
-    if (m_query && m_beforePost)
-        m_query->beforePost.disconnect(m_beforePost);
-    m_beforePost = 0;
+    if (m_query && m_updateRecord)
+        m_query->updateRecord.disconnect(m_updateRecord);
+    m_updateRecord = 0;
 }
 
 void DataSource::setDataSet(Query* query) {
@@ -33,11 +33,11 @@ void DataSource::setDataSet(Query* query) {
         m_connections << connect(query, &Query::fieldChanged, this, &DataSource::fieldChanged);
         m_connections << connect(query, &QObject::destroyed, this, [this] {
             m_connections.clear();
-            m_beforePost = 0;
+            m_updateRecord = 0;
             emit dataSetChanged();
             emit stateChanged();
         });
-        m_beforePost = query->beforePost.connect([this](Query&) { updateRecord(); });
+        m_updateRecord = query->updateRecord.connect([this](Query&) { updateRecord(); });
     }
     emit dataSetChanged();
     emit stateChanged();

@@ -37,9 +37,10 @@ public:
     // when there is nothing to edit; throws what Query::edit throws.
     bool edit();
 
-    // Makes every control bound here write the text the user typed into its field. Runs before
-    // the query posts, so a save started from a toolbar button (which takes no focus) still
-    // sees what was typed. Throws the first conversion error.
+    // Makes every control bound here write the text the user typed into its field. Runs from
+    // the query's updateRecord event before every post, so a save started from a toolbar
+    // button (which takes no focus) still sees what was typed. Throws the first conversion
+    // error.
     void updateRecord();
 
 signals:
@@ -60,7 +61,7 @@ private:
 
     QPointer<Query> m_query;
     QList<QMetaObject::Connection> m_connections;
-    Query::Event::Handle m_beforePost = 0;
+    Query::Event::Handle m_updateRecord = 0;
     QList<QPointer<FieldDataLink>> m_links;
     bool m_enabled = true;
 };

@@ -42,7 +42,7 @@ struct GridColumn {
     // Check-box columns: the field values that mean ticked and not ticked.
     QString checkedValue = QStringLiteral("1");
     QString uncheckedValue = QStringLiteral("0");
-    // Footer cell under this column, in a float format ("Total:,0", ",0.00").
+    // Footer cell under this column, in a float format of Field ("Total:,0", ",0.00").
     Summary summary = Summary::None;
     QString summaryFormat;
     // Index of the band above this column in a banded grid; -1 for none.

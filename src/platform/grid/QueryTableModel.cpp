@@ -1,7 +1,6 @@
 #include "QueryTableModel.h"
 
 #include "Application.h"
-#include "SummaryFormat.h"
 
 #include <QBrush>
 #include <QFont>
@@ -231,7 +230,8 @@ QString QueryTableModel::summaryText(int column) const {
     if (column < 0 || column >= m_columns.size() ||
         m_columns[column].summary == GridColumn::Summary::None)
         return {};
-    return formatSummary(m_columns[column].summaryFormat, summaryValue(column));
+    return Field::formatValue(summaryValue(column), FieldKind::Float,
+                              m_columns[column].summaryFormat);
 }
 
 int QueryTableModel::rowCount(const QModelIndex& parent) const {
