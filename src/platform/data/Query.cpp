@@ -5,6 +5,7 @@
 #include "QueryPrivate.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -149,6 +150,15 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
+QString driverText(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return text.trimmed();
+}
+
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -203,7 +213,7 @@ QVariant QueryPrivate::storedValue(int row, int field) const {
         return {};
     if (row == current && (state == State::Edit || state == State::Insert))
         return buffer.value(field);
-    return rows[size_t(row)].values.value(field);
+    return cell(rows[size_t(row)], field);
 }
 
 QVariant QueryPrivate::currentValue(int field) const {
@@ -237,13 +247,37 @@ QVariant QueryPrivate::oldValue(int field) const {
     }
     if (state == State::Insert)
         return {};
-    return detail::readValue(r.values.value(field), kind);
+    return detail::readValue(cell(r, field), kind);
 }
 
 bool QueryPrivate::fieldModified(int field) const {
     if (state != State::Edit && state != State::Insert)
         return false;
     return field >= 0 && size_t(field) < modified.size() && modified[size_t(field)];
+}
+
+const QVariant& QueryPrivate::cell(const Row& r, int field) const {
+    static const QVariant null;
+    if (r.base >= 0)
+        return field < width
+                   ? fetched[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * width + field]
+                   : null;
+    return field < r.values.size() ? r.values.at(field) : null;
+}
+
+QVariantList QueryPrivate::rowValues(const Row& r) const {
+    if (r.base < 0)
+        return r.values;
+    QVariantList values;
+    values.reserve(width);
+    for (int f = 0; f < width; ++f)
+        values << cell(r, f);
+    return values;
+}
+
+void QueryPrivate::setRowValues(Row& r, const QVariantList& values) {
+    r.values = values;
+    r.base = -1;
 }
 
 int QueryPrivate::rowOf(quint64 id) const {
@@ -285,19 +319,32 @@ void QueryPrivate::dropEdit() {
     modified.clear();
 }
 
+QVariant QueryPrivate::rowArgument(const QString& name, const QVariantList& newValues,
+                                   const QVariantList& oldValues) const {
+    int i = fieldIndex(name);
+    if (i >= 0)
+        return detail::readValue(newValues.value(i), fields[size_t(i)]->kind());
+    if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+        i = fieldIndex(name.mid(4));
+        if (i >= 0)
+            return detail::readValue(oldValues.value(i), fields[size_t(i)]->kind());
+    }
+    return {};
+}
+
+QVariantList QueryPrivate::rowArguments(const QStringList& names, const QVariantList& newValues,
+                                        const QVariantList& oldValues) const {
+    QVariantList args;
+    args.reserve(names.size());
+    for (const QString& name : names)
+        args << rowArgument(name, newValues, oldValues);
+    return args;
+}
+
 void QueryPrivate::applyRow(const Database& target, UpdateSql::Kind kind,
                             const QVariantList& newValues, const QVariantList& oldValues) const {
-    update->execute(kind, target, [&](const QString& name) -> QVariant {
-        int i = fieldIndex(name);
-        if (i >= 0)
-            return detail::readValue(newValues.value(i), fields[size_t(i)]->kind());
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-            i = fieldIndex(name.mid(4));
-            if (i >= 0)
-                return detail::readValue(oldValues.value(i), fields[size_t(i)]->kind());
-        }
-        return {};
-    });
+    update->execute(kind, target,
+                    [&](const QString& name) { return rowArgument(name, newValues, oldValues); });
 }
 
 void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keepRow) {
@@ -323,27 +370,37 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
         }
     }
 
-    std::vector<Row> fetched;
+    std::vector<Row> newRows;
+    std::vector<std::unique_ptr<QVariant[]>> blocks;
     if (sq.size() > 0)
-        fetched.reserve(size_t(sq.size()));
+        newRows.reserve(size_t(sq.size()));
     quint64 id = nextId;
+    qsizetype fetchedRows = 0;
+    QVariant* slot = nullptr;
     while (sq.next()) {
+        if (fetchedRows % kBlockRows == 0) {
+            blocks.push_back(std::make_unique<QVariant[]>(size_t(kBlockRows * std::max(n, 1))));
+            slot = blocks.back().get();
+        }
         Row r;
         r.id = id++;
-        r.values.reserve(n);
+        r.base = fetchedRows++;
         for (int i = 0; i < n; ++i)
-            r.values.emplaceBack(sq.value(i));
-        fetched.push_back(std::move(r));
+            *slot++ = sq.value(i);
+        newRows.push_back(std::move(r));
     }
     nextId = id;
+    auto valueOf = [&](const Row& r, int i) -> const QVariant& {
+        return blocks[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * n + i];
+    };
 
     for (int i = 0; i < n; ++i) {
         Column& c = cols[size_t(i)];
         if (c.known)
             continue;
         c.kind = FieldKind::Text;
-        for (const Row& r : fetched) {
-            const QVariant& v = r.values.at(i);
+        for (const Row& r : newRows) {
+            const QVariant& v = valueOf(r, i);
             if (!v.isNull()) {
                 c.kind = kindFromValue(v);
                 break;
@@ -399,7 +456,9 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
     if (ui())
         emit q->rowsAboutToBeReset();
     fields = std::move(newFields);
-    rows = std::move(fetched);
+    rows = std::move(newRows);
+    fetched = std::move(blocks);
+    width = n;
     deleted.clear();
     dropEdit();
     const int count = int(rows.size());
@@ -491,6 +550,7 @@ void Query::close() {
     d->active = false;
     d->inMemory = false;
     d->rows.clear();
+    d->fetched.clear();
     d->deleted.clear();
     d->current = -1;
     d->bof = d->eof = true;
@@ -583,6 +643,7 @@ void Query::createInMemory() {
     if (d->ui())
         emit rowsAboutToBeReset();
     d->rows.clear();
+    d->fetched.clear();
     d->deleted.clear();
     d->dropEdit();
     d->current = -1;
@@ -922,7 +983,7 @@ void Query::edit() {
     }
     checkCanModify(*d);
     beforeEdit(*this);
-    d->buffer = d->rows[size_t(d->current)].values;
+    d->buffer = d->rowValues(d->rows[size_t(d->current)]);
     d->modified.assign(d->fields.size(), 0);
     d->setState(State::Edit);
     afterEdit(*this);
@@ -944,15 +1005,15 @@ void QueryPrivate::postEdit() {
         if (inserting)
             applyRow(target, UpdateSql::Kind::Insert, buffer, QVariantList());
         else
-            applyRow(target, UpdateSql::Kind::Modify, buffer, r.values);
+            applyRow(target, UpdateSql::Kind::Modify, buffer, rowValues(r));
     } else if (cached && !r.change) {
         r.change = std::make_unique<CachedChange>();
         r.change->status = inserting ? Status::Inserted : Status::Modified;
         if (!inserting)
-            r.change->original = r.values;
+            r.change->original = rowValues(r);
         r.change->seq = nextSeq++;
     }
-    r.values = buffer;
+    setRowValues(r, buffer);
     dropEdit();
     setState(State::Browse);
     if (ui())
@@ -999,12 +1060,13 @@ void Query::deleteRecord() {
     const int row = d->current;
     Row& r = d->rows[size_t(row)];
     if (!d->cached && d->update) {
-        d->applyRow(d->resolveDb(), UpdateSql::Kind::Delete, r.values, r.values);
+        const QVariantList old = d->rowValues(r);
+        d->applyRow(d->resolveDb(), UpdateSql::Kind::Delete, old, old);
     } else if (d->cached && !(r.change && r.change->status == UpdateStatus::Inserted)) {
         // A row inserted in the cache never reached the database: it just goes away.
         DeletedRow del;
         del.id = r.id;
-        del.original = r.change ? r.change->original : r.values;
+        del.original = r.change ? r.change->original : d->rowValues(r);
         del.seq = r.change ? r.change->seq : d->nextSeq++;
         del.nextId = size_t(row) + 1 < d->rows.size() ? d->rows[size_t(row) + 1].id : 0;
         d->deleted.push_back(std::move(del));
@@ -1098,8 +1160,43 @@ void Query::applyUpdates() {
         return;
     const Database target = d->resolveDb();
     TransactionGuard guard(target);
-    for (const Pending& p : pending)
-        d->applyRow(target, p.kind, *p.newValues, *p.oldValues);
+    // Each statement is prepared once for the whole run, not once per row.
+    struct Prepared {
+        bool ready = false;
+        bool empty = true;
+        ParsedSql parsed;
+        std::unique_ptr<QSqlQuery> query;
+    };
+    Prepared prepared[3];
+    for (const Pending& p : pending) {
+        Prepared& st = prepared[int(p.kind)];
+        if (!st.ready) {
+            const QString text = d->update->sql(p.kind).join(QLatin1Char('\n'));
+            st.ready = true;
+            st.empty = isEmptyStatement(text);
+            if (!st.empty) {
+                st.parsed = parseSql(text);
+                st.query = std::make_unique<QSqlQuery>(target.connection());
+                st.query->setForwardOnly(true);
+                if (!st.parsed.occurrences.isEmpty() && !st.query->prepare(st.parsed.text))
+                    throw DatabaseError(driverText(st.query->lastError()));
+            }
+        }
+        if (st.empty)
+            continue;
+        bool ok;
+        if (st.parsed.occurrences.isEmpty()) {
+            ok = st.query->exec(st.parsed.text);
+        } else {
+            const QVariantList args =
+                d->rowArguments(st.parsed.occurrences, *p.newValues, *p.oldValues);
+            for (int i = 0; i < args.size(); ++i)
+                st.query->bindValue(i, Database::toDb(args.at(i)));
+            ok = st.query->exec();
+        }
+        if (!ok)
+            throw DatabaseError(driverText(st.query->lastError()));
+    }
     guard.commit();
 }
 
@@ -1123,7 +1220,7 @@ void Query::cancelUpdates() {
     for (auto it = d->deleted.rbegin(); it != d->deleted.rend(); ++it) {
         Row r;
         r.id = it->id;
-        r.values = it->original;
+        QueryPrivate::setRowValues(r, it->original);
         const int at = it->nextId ? d->rowOf(it->nextId) : -1;
         d->rows.insert(at < 0 ? d->rows.end() : d->rows.begin() + at, std::move(r));
     }
@@ -1133,7 +1230,7 @@ void Query::cancelUpdates() {
     });
     for (Row& r : d->rows) {
         if (r.change) {
-            r.values = r.change->original;
+            QueryPrivate::setRowValues(r, r.change->original);
             r.change.reset();
         }
     }
@@ -1169,7 +1266,7 @@ void Query::revertRecord() {
         d->moveTo(count == 0 ? -1 : std::min(row, count - 1), count == 0, count == 0);
         return;
     }
-    r.values = r.change->original;
+    QueryPrivate::setRowValues(r, r.change->original);
     r.change.reset();
     if (d->ui())
         emit rowChanged(row);

@@ -21,6 +21,9 @@ struct CachedChange {
 
 struct Row {
     quint64 id = 0;
+    // The row's place in QueryPrivate::fetched while it holds the values as read; -1 once the
+    // row holds its own values (new or posted rows).
+    qsizetype base = -1;
     QVariantList values;
     std::unique_ptr<CachedChange> change;
 };
@@ -57,6 +60,11 @@ struct QueryPrivate {
     bool inMemory = false;
     Query::State state = Query::State::Inactive;
     std::vector<Row> rows;
+    // The values of the rows as read, in blocks of kBlockRows rows (one allocation per block
+    // instead of one per row keeps open() close to the driver's own loop).
+    static constexpr qsizetype kBlockRows = 1024;
+    std::vector<std::unique_ptr<QVariant[]>> fetched;
+    int width = 0;
     int current = -1;
     bool bof = true;
     bool eof = true;
@@ -86,6 +94,9 @@ struct QueryPrivate {
     QVariant oldValue(int field) const;
     bool fieldModified(int field) const;
     int rowOf(quint64 id) const;
+    const QVariant& cell(const Row& r, int field) const;
+    QVariantList rowValues(const Row& r) const;
+    static void setRowValues(Row& r, const QVariantList& values);
     void setState(Query::State s);
     void setCurrent(int row);
     void checkBrowseMode();
@@ -94,6 +105,12 @@ struct QueryPrivate {
     void moveTo(int row, bool bof, bool eof);
     // Runs the statement and takes its rows and fields; KEEPROW is the row to make current.
     void fetch(const QString& text, const QVariantList& args, int keepRow);
+    // The value of one update-statement parameter: FIELD the new value, OLD_FIELD the old one,
+    // anything else null.
+    QVariant rowArgument(const QString& name, const QVariantList& newValues,
+                         const QVariantList& oldValues) const;
+    QVariantList rowArguments(const QStringList& names, const QVariantList& newValues,
+                              const QVariantList& oldValues) const;
     void applyRow(const Database& target, UpdateSql::Kind kind, const QVariantList& newValues,
                   const QVariantList& oldValues) const;
     void dropEdit();
