@@ -16,12 +16,11 @@ namespace vorta {
 
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent), m_model(new QueryTableModel(this)), m_header(new BandedHeaderView(this)),
-      m_delegate(new GridItemDelegate(this)) {
+      m_footer(new GridFooter(m_header, this)), m_delegate(new GridItemDelegate(this)) {
+    m_footer->hide();
     setHorizontalHeader(m_header);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    m_footer = new GridFooter(m_header, this);
-    m_footer->hide();
 
     m_header->setSectionsClickable(true);
     m_header->setSectionsMovable(false);
@@ -63,6 +62,7 @@ DbGrid::DbGrid(QWidget* parent)
     connect(m_model, &QueryTableModel::summariesChanged, this, [this] { refreshFooter(); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { saveHeaderState(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyAllColumns(); });
+
     connect(&GridLocalizer::instance(), &GridLocalizer::changed, viewport(),
             [this] { viewport()->update(); });
 }
@@ -309,7 +309,8 @@ void DbGrid::followQuery(int row) {
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     Query* q = query();
-    if (m_following || !current.isValid() || !q || !q->isActive() || current.row() == q->recNo())
+    if (m_following || m_model->isChangingRows() || !current.isValid() || !q || !q->isActive() ||
+        current.row() == q->recNo())
         return;
     const bool moved = guard([&] { q->setRecNo(current.row()); });
     if (!moved || q->recNo() != current.row()) {

@@ -41,6 +41,7 @@ void QueryTableModel::setQuery(Query* query) {
         m_connections << connect(query, &Query::rowAboutToBeInserted, this, [this](int row) {
             if (row < 0 || row > m_rows)
                 return;
+            ++m_changing;
             beginInsertRows({}, row, row);
             m_inserting = true;
         });
@@ -53,11 +54,15 @@ void QueryTableModel::setQuery(Query* query) {
             ++m_rows;
             invalidate();
             endInsertRows();
+            --m_changing;
             emit summariesChanged();
+            // The view moved its current index along: back to the query's row.
+            emit currentRowChanged(m_query ? m_query->recNo() : -1);
         });
         m_connections << connect(query, &Query::rowAboutToBeRemoved, this, [this](int row) {
             if (row < 0 || row >= m_rows)
                 return;
+            ++m_changing;
             beginRemoveRows({}, row, row);
             m_removing = true;
         });
@@ -70,7 +75,9 @@ void QueryTableModel::setQuery(Query* query) {
             --m_rows;
             invalidate();
             endRemoveRows();
+            --m_changing;
             emit summariesChanged();
+            emit currentRowChanged(m_query ? m_query->recNo() : -1);
         });
         m_connections << connect(query, &QObject::destroyed, this, [this] { reload(); });
     }
@@ -78,13 +85,17 @@ void QueryTableModel::setQuery(Query* query) {
 }
 
 void QueryTableModel::reload() {
+    ++m_changing;
     beginResetModel();
+    if (m_inserting || m_removing)
+        --m_changing; // the insert or removal announced before never finished
     m_inserting = false;
     m_removing = false;
     m_rows = m_query && m_query->isActive() ? m_query->recordCount() : 0;
     resolveFields();
     invalidate();
     endResetModel();
+    --m_changing;
     emit summariesChanged();
     emit currentRowChanged(m_query && m_query->isActive() ? m_query->recNo() : -1);
 }

@@ -26,6 +26,9 @@ public:
 
     void setQuery(Query* query);
     Query* query() const { return m_query; }
+    // Rows are being inserted, removed or reset for the query: a view must not take the
+    // current-index changes this causes for the user's moves.
+    bool isChangingRows() const { return m_changing > 0; }
 
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
@@ -58,7 +61,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    // The query's current row, after it moved (-1 for none).
+    // The query's current row, after it moved or rows came or went (-1 for none).
     void currentRowChanged(int row);
     // Values changed: the footer summaries must be read again.
     void summariesChanged();
@@ -81,6 +84,7 @@ private:
     int m_rows = 0;
     bool m_inserting = false;
     bool m_removing = false;
+    int m_changing = 0;
 
     mutable bool m_summariesValid = false;
     mutable std::vector<double> m_summaries;
