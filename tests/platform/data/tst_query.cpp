@@ -795,9 +795,18 @@ void TstQuery::withoutCacheChangesGoStraightToTheDatabase() {
     q->open();
     q->edit();
     q->fieldByName(QStringLiteral("codigo")).setAsString(QStringLiteral("A2"));
+    QCOMPARE(q->fieldByName(QStringLiteral("codigo")).oldValue(), QVariant("A1"));
     q->post();
     QVERIFY(!q->updatesPending());
     QCOMPARE(fx.stored().first(), QStringLiteral("1:A2:Parafuso"));
+    QCOMPARE(q->fieldByName(QStringLiteral("codigo")).oldValue(), QVariant("A2"));
+
+    // a screen may run one statement of the set for the current row itself
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Parafuso M5"));
+    upd->apply(UpdateSql::Kind::Modify);
+    q->cancel();
+    QCOMPARE(fx.stored().first(), QStringLiteral("1:A2:Parafuso M5"));
 
     q->next();
     q->edit();
@@ -808,7 +817,7 @@ void TstQuery::withoutCacheChangesGoStraightToTheDatabase() {
     QCOMPARE(q->fieldByName(QStringLiteral("codigo")).asString(), QStringLiteral("B2"));
 
     q->deleteRecord();
-    QCOMPARE(fx.stored(), (QStringList{"1:A2:Parafuso", "3:C3:Arruela"}));
+    QCOMPARE(fx.stored(), (QStringList{"1:A2:Parafuso M5", "3:C3:Arruela"}));
     QCOMPARE(codes(*q), (QStringList{"A2", "C3"}));
 
     q->setReadOnly(true);
