@@ -1,0 +1,65 @@
+#include "ScreenForm.h"
+
+#include "Application.h"
+
+#include <QCloseEvent>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+
+namespace vorta {
+
+ScreenForm::ScreenForm(QWidget* parent) : Retranslatable<QDialog>(parent) {
+    OnShow = [this](QObject* sender) { FormShow(sender); };
+}
+
+ScreenForm::~ScreenForm() = default;
+
+void ScreenForm::FormShow(QObject*) {}
+
+void ScreenForm::FormActivate(QObject*) {}
+
+void ScreenForm::FormClose(QObject*, CloseAction&) {}
+
+void ScreenForm::reject() {
+    if (m_closing)
+        QDialog::reject();
+    else
+        close();
+}
+
+void ScreenForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A window coming back from the task bar is not being shown again.
+    if (event->spontaneous() || !OnShow)
+        return;
+    const auto handler = OnShow;
+    guard([&] { handler(this); });
+}
+
+void ScreenForm::closeEvent(QCloseEvent* event) {
+    CloseAction action = CloseAction::Hide;
+    const bool handled = guard([&] { FormClose(this, action); });
+    if (!handled || action == CloseAction::None) {
+        event->ignore();
+        return;
+    }
+    {
+        const QScopedValueRollback closing(m_closing, true);
+        QDialog::closeEvent(event);
+    }
+    if (event->isAccepted() && action == CloseAction::Free)
+        deleteLater();
+}
+
+bool ScreenForm::event(QEvent* event) {
+    const bool result = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        guard([this] { FormActivate(this); });
+    return result;
+}
+
+void ScreenForm::selectNextControl() {
+    focusNextChild();
+}
+
+} // namespace vorta
