@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Language.h"
+#include "PesquisaSql.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vorta {
+
+class DataSource;
+class DbGrid;
+class PesquisaSearchBar;
+class Query;
+
+// What the lookup dialogs have in common: the white toolbar with OK and Cancel, the query on
+// "Data_Base" shown in a read-only grid, the form's popup menu with F3, Enter and Esc, the
+// search condition and the title sort. Each generation builds its own search bar and keeps
+// the system's handler names as its entry points.
+class PesquisaDialog : public Retranslatable<QDialog> {
+    Q_OBJECT
+
+public:
+    ~PesquisaDialog() override;
+
+    vorta::Query* Query;
+    DataSource* DataSource1;
+    DbGrid* DBGrid1;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* OK1;
+    QAction* Cancela1;
+
+    virtual void B_OKClick();
+    virtual void B_CancelaClick();
+    void OK1Click();
+    void Cancela1Click();
+
+protected:
+    // GRIDNAME is the object name of the grid (the system named it per dialog).
+    PesquisaDialog(const QString& gridName, QWidget* parent);
+
+    QToolButton* addToolButton(const QString& name);
+    void addToolDivider();
+    // Puts a widget (the search bar) between the toolbar and the grid.
+    void addBar(QWidget* bar);
+    QVBoxLayout* mainLayout() const { return m_layout; }
+    QFrame* toolbar() const { return m_toolbar; }
+
+    // One grid column per field of the open query, captioned with the field name; kept as
+    // they are while the fields stay the same (a search or a sort), so widths survive.
+    void showFieldsInGrid();
+    // The field names of the open query into the column list.
+    void fillColumnList(QComboBox* combo) const;
+
+    // The search of the family: the condition on the chosen column replaces the previous
+    // one after the WHERE marker and the value is bound. The query is left closed.
+    void prepareSearch(const PesquisaSearchBar& bar);
+    // Sorts by the field shown in grid column COLUMN, keeping the search; reopens the query.
+    void sortByColumn(int column);
+
+    // Enter in W runs HANDLER instead of the form's Enter shortcut (the control's own popup
+    // item comes first, as it always did).
+    void takeEnterKey(QWidget* w, std::function<void(QKeyEvent*)> handler);
+
+    // Captions of the shared parts.
+    void retranslateBase();
+
+    // A popup menu item, owned by MENU, also reachable by its shortcut on the whole form.
+    QAction* addFormAction(QMenu* menu, const QString& name, const QKeySequence& shortcut);
+
+private:
+    QVBoxLayout* m_layout;
+    QFrame* m_toolbar;
+    QHBoxLayout* m_toolbarLayout;
+};
+
+} // namespace vorta

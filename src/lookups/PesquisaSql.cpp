@@ -1,0 +1,166 @@
+#include "PesquisaSql.h"
+
+#include "DatabaseError.h"
+#include "Field.h"
+
+namespace vorta {
+
+namespace {
+
+const QString kContendo = QStringLiteral("Contendo");
+const QString kIniciado = QStringLiteral("Iniciado");
+const QString kFinalizado = QStringLiteral("Finalizado");
+
+} // namespace
+
+QStringList PesquisaSql::operators() {
+    return {kIniciado,           kFinalizado,          kContendo,
+            QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
+            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
+
+QStringList PesquisaSql::operators2() {
+    return {kContendo,           kIniciado,
+            kFinalizado,         QStringLiteral("="),
+            QStringLiteral("<"), QStringLiteral("<="),
+            QStringLiteral(">"), QStringLiteral(">="),
+            QStringLiteral("<>")};
+}
+
+bool PesquisaSql::isKnownOperator(const QString& op) {
+    return operators().contains(op);
+}
+
+QString PesquisaSql::operatorCaption(const QString& op) {
+    if (op == kIniciado)
+        return tr("Iniciado");
+    if (op == kFinalizado)
+        return tr("Finalizado");
+    if (op == kContendo)
+        return tr("Contendo");
+    return op;
+}
+
+QString PesquisaSql::asciiUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    }
+    return out;
+}
+
+QString PesquisaSql::asciiLower(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return out;
+}
+
+QString PesquisaSql::trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString PesquisaSql::quoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+Predicate PesquisaSql::predicado(const QString& op, const QString& value) {
+    if (!isKnownOperator(op))
+        throw Error(tr("Operador de pesquisa inválido: %1").arg(op));
+    const QString v = trimmed(value);
+    const QString param = QLatin1Char(':') + valueParam();
+    const QString like = QStringLiteral("LIKE ") + param;
+    const QString percent = QStringLiteral("%");
+    if (op == kContendo)
+        return {like, percent + v + percent};
+    if (op == kIniciado)
+        return {like, v + percent};
+    if (op == kFinalizado)
+        return {like, percent + v};
+    return {op + QLatin1Char(' ') + param, v};
+}
+
+QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase, bool like) {
+    QString column = quoteIdentifier(field.name());
+    // Oracle converted numbers and dates to text by itself; the other servers want it said.
+    if (!field.isText() && (like || letterCase != LetterCase::AsTyped))
+        column = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(column);
+    switch (letterCase) {
+    case LetterCase::Upper:
+        return QStringLiteral("UPPER(%1)").arg(column);
+    case LetterCase::Lower:
+        return QStringLiteral("LOWER(%1)").arg(column);
+    case LetterCase::AsTyped:
+        break;
+    }
+    return column;
+}
+
+QString PesquisaSql::conditionLine(const Field& field, LetterCase letterCase, const QString& op,
+                                   const QString& text, QString* value) {
+    QString typed = text;
+    if (letterCase == LetterCase::Upper)
+        typed = asciiUpper(text);
+    else if (letterCase == LetterCase::Lower)
+        typed = asciiLower(text);
+    const Predicate predicate = predicado(op, typed);
+    const bool like = predicate.comparison.startsWith(QLatin1String("LIKE "));
+    if (value)
+        *value = predicate.value;
+    return QStringLiteral("WHERE %1 %2")
+        .arg(columnExpression(field, letterCase, like), predicate.comparison);
+}
+
+QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderField) {
+    // The derived table needs its alias on PostgreSQL.
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") Q"), whereMarker(),
+                      orderMarker()};
+    const QString order = orderField.trimmed();
+    if (!order.isEmpty())
+        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+    return lines;
+}
+
+int PesquisaSql::lastLineContaining(const QStringList& lines, const QString& marker) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (lines.at(i).contains(marker))
+            return int(i);
+    }
+    return -1;
+}
+
+void PesquisaSql::putCondition(QStringList& lines, const QString& condition) {
+    int where = lastLineContaining(lines, whereMarker());
+    const int order = lastLineContaining(lines, orderMarker());
+    if (where < 0) {
+        // No WHERE marker: the condition goes before the sort, or at the end.
+        where = order >= 0 ? order : int(lines.size());
+    } else if (order > where) {
+        // The old marker and the previous condition go; the sort stays.
+        lines.erase(lines.begin() + where, lines.begin() + order);
+    } else if (order < 0) {
+        lines.erase(lines.begin() + where, lines.end());
+    }
+    lines.insert(where, whereMarker());
+    lines.insert(where + 1, condition);
+}
+
+void PesquisaSql::putSort(QStringList& lines, const QString& fieldName) {
+    const int order = lastLineContaining(lines, orderMarker());
+    if (order >= 0)
+        lines.erase(lines.begin() + order, lines.end());
+    lines << orderMarker() << QStringLiteral("ORDER BY ") + quoteIdentifier(fieldName);
+}
+
+} // namespace vorta

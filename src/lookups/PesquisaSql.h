@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+namespace vorta {
+
+class Field;
+
+// How a lookup is driven: picking only, or with the search bar.
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+// What the letter-case buttons of the search bar choose.
+enum class LetterCase { Upper, Lower, AsTyped };
+
+// The comparison of a search condition and the value bound to it.
+struct Predicate {
+    QString comparison; // "LIKE :name" or "= :name"
+    QString value;
+};
+
+// The statement work every lookup dialog shares: the marker lines, the search condition and
+// the title sort. Column names only ever come from a query's own field list, quoted; operators
+// only from the fixed list; the typed text only as a bind parameter.
+class PesquisaSql {
+    Q_DECLARE_TR_FUNCTIONS(vorta::PesquisaSql)
+
+public:
+    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
+    static QString orderMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+    // The bind parameter that carries the search value.
+    static QString valueParam() { return QStringLiteral("PESQUISA_VALOR"); }
+
+    // The operator keys, in the order of the lookup dialogs of the current generation.
+    static QStringList operators();
+    // The same keys in the order of the second generation ("Contendo" first).
+    static QStringList operators2();
+    static bool isKnownOperator(const QString& op);
+    // The caption an operator key shows in the current language.
+    static QString operatorCaption(const QString& op);
+
+    // Upper or lower case of the letters A-Z only, as the typed side of a search has always
+    // been converted; accented letters stay as typed.
+    static QString asciiUpper(const QString& text);
+    static QString asciiLower(const QString& text);
+    // Leading and trailing blanks and control characters removed.
+    static QString trimmed(const QString& text);
+
+    // "name" with embedded double quotes doubled.
+    static QString quoteIdentifier(const QString& name);
+
+    // The right-hand side of a condition for an operator key: LIKE with the wildcards around
+    // the trimmed value for "Contendo", "Iniciado" and "Finalizado", the operator itself for
+    // the others. Throws vorta::Error for an operator outside the fixed list.
+    static Predicate predicado(const QString& op, const QString& value);
+
+    // The column side: the quoted field name, cast to text when LIKE or a case function needs
+    // text, wrapped in UPPER/LOWER for the letter-case mode.
+    static QString columnExpression(const Field& field, LetterCase letterCase, bool like);
+    // "WHERE <column> <comparison>", with the value converted for the letter-case mode; the
+    // value to bind comes back in *value.
+    static QString conditionLine(const Field& field, LetterCase letterCase, const QString& op,
+                                 const QString& text, QString* value);
+
+    // The statement wrapped as a derived table, with the two marker lines and, when
+    // orderField is not empty, its initial sort.
+    static QStringList derivedTable(const QString& sql, const QString& orderField = {});
+
+    // Last line containing MARKER, or -1.
+    static int lastLineContaining(const QStringList& lines, const QString& marker);
+    // Replaces the search condition after the WHERE marker, leaving the sort in place.
+    static void putCondition(QStringList& lines, const QString& condition);
+    // Replaces everything from the ORDER BY marker on by a sort on FIELDNAME.
+    static void putSort(QStringList& lines, const QString& fieldName);
+};
+
+} // namespace vorta
