@@ -69,8 +69,9 @@ public:
     int rowCount() const { return m_rowCount; }
     void setPanelHeight(int height) { m_panelHeight = height; }
     int panelHeight() const { return m_panelHeight; }
-    // The controls of the current panel, with their x position and width in the panel.
-    void addPanelControl(QWidget* control, int left, int width);
+    // A control of the current panel, its x position and width in the panel, and the field
+    // whose value the other panels show at that place.
+    void addPanelControl(QWidget* control, int left, int width, const QString& fieldName);
     // The first row shown.
     int topRow() const { return m_top; }
     // Where the panel of ROW is, in this widget's coordinates (null when not visible).
@@ -87,7 +88,10 @@ private:
         QWidget* control;
         int left;
         int width;
+        QString fieldName;
     };
+    int rowsInQuery() const;
+    int currentPanelRow() const;
     void followQuery();
     void placeControls();
     void scrollTo(int top);

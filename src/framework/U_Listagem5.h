@@ -43,9 +43,6 @@ public:
     };
     QList<Coluna> colunas() const { return m_colunas; }
 
-protected:
-    void alignToBandWidth() override;
-
 private:
     enum class Kind { DataGrid, TableView, BandedTableView };
     void build(DbGrid* grid, Kind kind);

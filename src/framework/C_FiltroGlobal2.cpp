@@ -1,0 +1,772 @@
+#include "C_FiltroGlobal2.h"
+
+#include "Application.h"
+#include "DbEdit.h"
+#include "Dialogs.h"
+#include "FieldDataLink.h"
+#include "WaitCursor.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTime>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vorta {
+
+namespace {
+
+const QString markerWhere = QStringLiteral("/* Clausula WHERE */");
+const QString markerOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+// The criteria's values are bound under these names, after the query's own parameters.
+const QString paramPrefix = QStringLiteral("VORTA_CRITERIO_");
+
+const QString opContendo = QStringLiteral("CONTENDO");
+const QString opDentro = QStringLiteral("DENTRO");
+const QString opDiferente = QStringLiteral("DIFERENTE");
+const QString opEntre = QStringLiteral("ENTRE");
+const QString opFinalizado = QStringLiteral("FINALIZADO");
+const QString opIgual = QStringLiteral("IGUAL");
+const QString opIniciado = QStringLiteral("INICIADO");
+const QString opMaior = QStringLiteral("MAIOR");
+const QString opMaiorIgual = QStringLiteral("MAIOR IGUAL");
+const QString opMenor = QStringLiteral("MENOR");
+const QString opMenorIgual = QStringLiteral("MENOR IGUAL");
+const QString opNulo = QStringLiteral("NULO");
+
+// How an operator compares and what its typed value becomes.
+struct Operador {
+    enum class Shape { Plain, Contains, StartsWith, EndsWith, List, Between, None };
+    QString sql;
+    Shape shape;
+    bool like() const { return sql == QLatin1String("LIKE"); }
+};
+
+std::optional<Operador> operadorOf(const QString& name) {
+    using S = Operador::Shape;
+    static const QList<std::pair<QString, Operador>> table = {
+        {opContendo, {QStringLiteral("LIKE"), S::Contains}},
+        {opDentro, {QStringLiteral("IN"), S::List}},
+        {opDiferente, {QStringLiteral("<>"), S::Plain}},
+        {opEntre, {QStringLiteral("BETWEEN"), S::Between}},
+        {opFinalizado, {QStringLiteral("LIKE"), S::EndsWith}},
+        {opIgual, {QStringLiteral("="), S::Plain}},
+        {opIniciado, {QStringLiteral("LIKE"), S::StartsWith}},
+        {opMaior, {QStringLiteral(">"), S::Plain}},
+        {opMaiorIgual, {QStringLiteral(">="), S::Plain}},
+        {opMenor, {QStringLiteral("<"), S::Plain}},
+        {opMenorIgual, {QStringLiteral("<="), S::Plain}},
+        {opNulo, {QStringLiteral("IS NULL"), S::None}},
+    };
+    for (const auto& [key, op] : table)
+        if (key == name)
+            return op;
+    return std::nullopt;
+}
+
+// A criterion the server would refuse (unknown column or operator, a number that is not one):
+// it fails the test run like any other bad statement.
+struct CriterioInvalido {};
+
+// A typed date that cannot be read: the user is told and nothing is applied.
+struct DataInvalida {};
+
+int lastLineWith(const QStringList& lines, const QString& marker) {
+    for (int i = int(lines.size()) - 1; i > 0; --i)
+        if (lines.at(i).contains(marker))
+            return i;
+    return -1; // a marker on the first line counts as none
+}
+
+QString quoted(const QString& identifier) {
+    QString name = identifier;
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QVariant dateValue(const QString& text) {
+    const QDate date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+    if (!date.isValid())
+        throw DataInvalida{};
+    return QDateTime(date, QTime(0, 0));
+}
+
+// The server would convert the text to the column's number; done here so that both backends
+// answer alike (SQLite compares a text with a number as unequal instead of refusing it).
+QVariant numberValue(const QString& text, FieldKind kind) {
+    if (text.isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        throw CriterioInvalido{};
+    if (kind == FieldKind::Integer && number == double(qlonglong(number)))
+        return qlonglong(number);
+    return number;
+}
+
+// One criterion's value as bound: text fields and LIKE on other columns take the text (with
+// the wildcards), date-time fields a date, numbers a number.
+QVariant boundValue(const Field& field, const Operador& op, const QString& text) {
+    if (field.kind() == FieldKind::DateTime)
+        return dateValue(text);
+    if (field.isText() || op.like() || field.kind() == FieldKind::Blob)
+        return text;
+    return numberValue(text, field.kind());
+}
+
+QString paramName(const QStringList& taken, int& next) {
+    QString name;
+    do {
+        name = paramPrefix + QString::number(++next);
+    } while (taken.contains(name, Qt::CaseInsensitive));
+    return name;
+}
+
+struct Parametro {
+    QString name;
+    QVariant value;
+};
+
+void bindAll(Query& query, const std::vector<Parametro>& own,
+             const std::vector<Parametro>& criteria) {
+    Params& params = query.params();
+    for (const auto& p : own)
+        if (Param* param = params.find(p.name))
+            param->setValue(p.value);
+    for (const auto& p : criteria)
+        params.byName(p.name).setValue(p.value);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ createCriteriaTable
+
+void createCriteriaTable(Query& query) {
+    query.close();
+    query.addField(QStringLiteral("CONECTOR"), FieldKind::Text, 2);
+    query.addField(QStringLiteral("CAMPO"), FieldKind::Text, 30);
+    query.addField(QStringLiteral("OPERADOR"), FieldKind::Text, 15);
+    query.addField(QStringLiteral("VALOR1"), FieldKind::Text, 40);
+    query.addField(QStringLiteral("VALOR2"), FieldKind::Text, 40);
+    query.createInMemory();
+}
+
+// ------------------------------------------------------------------ FiltroComboBox
+
+FiltroComboBox::FiltroComboBox(QWidget* parent)
+    : QComboBox(parent), m_link(new FieldDataLink(this)) {
+    setEditable(false);
+    m_link->onDataChange = [this] { showField(); };
+    m_link->watchFocus(this);
+    connect(this, &QComboBox::activated, this, guarded([this](int index) { picked(index); }));
+}
+
+FiltroComboBox::~FiltroComboBox() {
+    m_link->release();
+}
+
+void FiltroComboBox::setDataSource(DataSource* source) {
+    m_link->setDataSource(source);
+}
+
+void FiltroComboBox::setDataField(const QString& name) {
+    m_link->setFieldName(name);
+}
+
+Field* FiltroComboBox::field() const {
+    return m_link->field();
+}
+
+void FiltroComboBox::showField() {
+    const Field* f = m_link->field();
+    setCurrentIndex(f ? findText(f->asString().trimmed()) : -1);
+}
+
+void FiltroComboBox::picked(int index) {
+    const QString chosen = itemText(index);
+    if (!m_link->edit()) {
+        m_link->reload();
+        return;
+    }
+    Field* f = m_link->field();
+    if (!f)
+        return;
+    f->setAsString(chosen);
+    if (currentIndex() != index)
+        setCurrentIndex(index);
+    emit changed();
+}
+
+// ------------------------------------------------------------------ FiltroCtrlGrid
+
+FiltroCtrlGrid::FiltroCtrlGrid(QWidget* parent)
+    : QWidget(parent), m_scroll(new QScrollBar(Qt::Vertical, this)) {
+    setAutoFillBackground(true);
+    m_scroll->setRange(0, 0);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int top) { scrollTo(top); });
+}
+
+void FiltroCtrlGrid::setDataSource(DataSource* source) {
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        auto follow = [this] { followQuery(); };
+        m_connections << connect(source, &DataSource::stateChanged, this, follow)
+                      << connect(source, &DataSource::currentRowChanged, this, follow)
+                      << connect(source, &DataSource::fieldChanged, this, [this] { update(); });
+        if (Query* q = source->dataSet()) {
+            m_connections << connect(q, &Query::rowInserted, this, follow)
+                          << connect(q, &Query::rowRemoved, this, follow)
+                          << connect(q, &Query::rowsReset, this, follow);
+        }
+    }
+    followQuery();
+}
+
+void FiltroCtrlGrid::addPanelControl(QWidget* control, int left, int width,
+                                     const QString& fieldName) {
+    control->setParent(this);
+    m_controls.append({control, left, width, fieldName});
+    placeControls();
+}
+
+QRect FiltroCtrlGrid::panelRect(int row) const {
+    const int slot = row - m_top;
+    if (slot < 0 || slot >= m_rowCount)
+        return {};
+    return QRect(0, slot * m_panelHeight, width() - m_scroll->width(), m_panelHeight);
+}
+
+int FiltroCtrlGrid::rowsInQuery() const {
+    const Query* q = m_source ? m_source->dataSet() : nullptr;
+    return q && q->isActive() ? q->recordCount() : 0;
+}
+
+int FiltroCtrlGrid::currentPanelRow() const {
+    const Query* q = m_source ? m_source->dataSet() : nullptr;
+    if (!q || !q->isActive())
+        return -1;
+    // An empty table still shows its first panel: typing there adds the first row.
+    return q->recNo() < 0 ? 0 : q->recNo();
+}
+
+void FiltroCtrlGrid::followQuery() {
+    const int count = rowsInQuery();
+    m_scroll->setRange(0, std::max(0, count - m_rowCount));
+    const int current = currentPanelRow();
+    if (current >= 0) {
+        if (current < m_top)
+            m_top = current;
+        else if (current >= m_top + m_rowCount)
+            m_top = current - m_rowCount + 1;
+    }
+    m_top = std::clamp(m_top, 0, std::max(0, count - m_rowCount));
+    {
+        const QSignalBlocker block(m_scroll);
+        m_scroll->setValue(m_top);
+    }
+    placeControls();
+    update();
+}
+
+void FiltroCtrlGrid::scrollTo(int top) {
+    m_top = std::clamp(top, 0, std::max(0, rowsInQuery() - m_rowCount));
+    placeControls();
+    update();
+}
+
+void FiltroCtrlGrid::placeControls() {
+    const QRect panel = panelRect(currentPanelRow());
+    for (const auto& c : std::as_const(m_controls)) {
+        if (panel.isNull()) {
+            c.control->hide();
+            continue;
+        }
+        const int h = std::min(c.control->sizeHint().height(), m_panelHeight - 4);
+        c.control->setGeometry(c.left, panel.top() + (m_panelHeight - h) / 2, c.width, h);
+        c.control->show();
+    }
+}
+
+QString FiltroCtrlGrid::shownText(int row, const QString& field) const {
+    const Query* q = m_source ? m_source->dataSet() : nullptr;
+    if (!q || field.isEmpty())
+        return {};
+    const Field* f = q->findField(field);
+    return f ? q->displayTextAt(row, f->index()).trimmed() : QString();
+}
+
+void FiltroCtrlGrid::resizeEvent(QResizeEvent*) {
+    const int w = m_scroll->sizeHint().width();
+    m_scroll->setGeometry(width() - w, 0, w, height());
+    placeControls();
+}
+
+void FiltroCtrlGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int count = rowsInQuery();
+    const int current = currentPanelRow();
+    const int panelWidth = width() - m_scroll->width();
+    for (int slot = 0; slot < m_rowCount; ++slot) {
+        const int row = m_top + slot;
+        const QRect rect(0, slot * m_panelHeight, panelWidth, m_panelHeight);
+        if (row == current)
+            painter.fillRect(rect, palette().color(QPalette::AlternateBase));
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (row >= count || row == current)
+            continue;
+        painter.setPen(palette().color(QPalette::Text));
+        for (const auto& c : std::as_const(m_controls)) {
+            const QRect cell(c.left + 4, rect.top(), c.width - 8, rect.height());
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, shownText(row, c.fieldName));
+        }
+    }
+}
+
+void FiltroCtrlGrid::mousePressEvent(QMouseEvent* event) {
+    guard([&] {
+        const int row = m_top + int(event->position().y()) / m_panelHeight;
+        Query* q = m_source ? m_source->dataSet() : nullptr;
+        if (!q || !q->isActive() || row >= q->recordCount())
+            return;
+        q->setRecNo(row);
+    });
+}
+
+void FiltroCtrlGrid::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        m_scroll->setValue(m_scroll->value() - steps);
+    event->accept();
+}
+
+// ------------------------------------------------------------------ TF_FiltroGlobal2
+
+const QStringList& TF_FiltroGlobal2::operadores() {
+    static const QStringList list = {opContendo,   opDentro, opDiferente,  opEntre,
+                                     opFinalizado, opIgual,  opIniciado,   opMaior,
+                                     opMaiorIgual, opMenor,  opMenorIgual, opNulo};
+    return list;
+}
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(parent) {
+    setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(602, 309);
+
+    DS_Criterio = new DataSource(this);
+    DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
+    Q_Criterio = new Query(this);
+    Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
+    Upd_Criterio = new UpdateSql(this);
+    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
+    // Comments only: the rows stay in memory and are never written anywhere.
+    Upd_Criterio->setModifySql({QStringLiteral("/* inserido para permitir alterar */")});
+    Upd_Criterio->setInsertSql({QStringLiteral("/* inserido para permitir inserir */")});
+    Upd_Criterio->setDeleteSql({QStringLiteral("/* inserido para permitir excluir */")});
+    Q_Criterio->setCachedUpdates(true);
+    Q_Criterio->setUpdateObject(Upd_Criterio);
+    createCriteriaTable(*Q_Criterio);
+    DS_Criterio->setDataSet(Q_Criterio);
+    Q_Criterio->afterInsert.connect([this](Query& q) { Q_CriterioAfterInsert(q); });
+
+    QryTeste = new Query(this);
+    QryTeste->setObjectName(QStringLiteral("QryTeste"));
+    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+
+    // The toolbar frame.
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setGeometry(0, 0, 602, 37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+    Panel_TopToolBar = new QFrame(Panel_ToolBar);
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setGeometry(0, 0, 602, 5);
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(0, 5, 602, 30);
+    ToolBar1->setIconSize(QSize(0, 0));
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setGeometry(0, 34, 602, 3);
+
+    QFont bold = font();
+    bold.setBold(true);
+    QPalette navy = palette();
+    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    auto toolButton = [&](const char* name) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoRaise(true);
+        b->setFixedSize(65, 26);
+        b->setFont(bold);
+        b->setPalette(navy);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    B_OK = toolButton("B_OK");
+    B_Cancela = toolButton("B_Cancela");
+
+    // The caption row: title, column captions and the navigator.
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(0, 37, 602, 40);
+    Label5 = new QLabel(Panel2);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(bold);
+    Label5->setGeometry(8, 2, 300, 18);
+    Label1 = new QLabel(Panel2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(52, 21, 192, 18);
+    Label2 = new QLabel(Panel2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(244, 21, 105, 18);
+    Label3 = new QLabel(Panel2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(349, 21, 228, 18);
+    DBNavigator1 = new QWidget(Panel2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setGeometry(540, 2, 56, 20);
+    DBNavigator1Insert = new QToolButton(DBNavigator1);
+    DBNavigator1Insert->setObjectName(QStringLiteral("DBNavigator1_Insert"));
+    DBNavigator1Insert->setText(QStringLiteral("+"));
+    DBNavigator1Insert->setGeometry(0, 0, 27, 20);
+    DBNavigator1Delete = new QToolButton(DBNavigator1);
+    DBNavigator1Delete->setObjectName(QStringLiteral("DBNavigator1_Delete"));
+    DBNavigator1Delete->setText(QStringLiteral("-"));
+    DBNavigator1Delete->setGeometry(28, 0, 27, 20);
+
+    // The criteria, one panel each.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 77, 602, 232);
+    DBCtrlGrid1 = new FiltroCtrlGrid(Panel1);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->setRowCount(8);
+    DBCtrlGrid1->setPanelHeight(29);
+    DBCtrlGrid1->setGeometry(0, 0, 602, 8 * 29);
+
+    DBComboBox3 = new FiltroComboBox;
+    DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
+    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox1 = new FiltroComboBox;
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox2 = new FiltroComboBox;
+    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
+    DBComboBox2->addItems(operadores());
+    DBEdit1 = new DbEdit;
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit2 = new DbEdit;
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setCursor(Qt::ForbiddenCursor);
+
+    DBCtrlGrid1->addPanelControl(DBComboBox3, 4, 48, QStringLiteral("CONECTOR"));
+    DBCtrlGrid1->addPanelControl(DBComboBox1, 52, 192, QStringLiteral("CAMPO"));
+    DBCtrlGrid1->addPanelControl(DBComboBox2, 244, 105, QStringLiteral("OPERADOR"));
+    DBCtrlGrid1->addPanelControl(DBEdit1, 349, 114, QStringLiteral("VALOR1"));
+    DBCtrlGrid1->addPanelControl(DBEdit2, 463, 114, QStringLiteral("VALOR2"));
+    DBComboBox3->setDataSource(DS_Criterio);
+    DBComboBox3->setDataField(QStringLiteral("CONECTOR"));
+    DBComboBox1->setDataSource(DS_Criterio);
+    DBComboBox1->setDataField(QStringLiteral("CAMPO"));
+    DBComboBox2->setDataSource(DS_Criterio);
+    DBComboBox2->setDataField(QStringLiteral("OPERADOR"));
+    DBEdit1->setDataSource(DS_Criterio);
+    DBEdit1->setDataField(QStringLiteral("VALOR1"));
+    DBEdit2->setDataSource(DS_Criterio);
+    DBEdit2->setDataField(QStringLiteral("VALOR2"));
+    DBCtrlGrid1->setDataSource(DS_Criterio);
+    setTabOrder(DBComboBox3, DBComboBox1);
+    setTabOrder(DBComboBox1, DBComboBox2);
+    setTabOrder(DBComboBox2, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+
+    DBEdit1->installEventFilter(this);
+    DBEdit2->installEventFilter(this);
+
+    connectGuarded(B_OK, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_OK1Click);
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_Cancela1Click);
+    connectGuarded(DBComboBox2, &FiltroComboBox::changed, this,
+                   &TF_FiltroGlobal2::DBComboBox2Change);
+    connectGuarded(DBNavigator1Insert, &QToolButton::clicked, this,
+                   &TF_FiltroGlobal2::insertCriterion);
+    connectGuarded(DBNavigator1Delete, &QToolButton::clicked, this,
+                   &TF_FiltroGlobal2::deleteCriterion);
+    connect(DS_Criterio, &DataSource::stateChanged, this, &TF_FiltroGlobal2::updateNavigator);
+    connect(DS_Criterio, &DataSource::currentRowChanged, this, &TF_FiltroGlobal2::updateNavigator);
+
+    retranslateUi();
+    updateNavigator();
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+void TF_FiltroGlobal2::retranslateUi() {
+    setWindowTitle(tr("Filtro"));
+    Label5->setText(tr("Critério de Seleção"));
+    Label1->setText(tr("Campo"));
+    Label2->setText(tr("Operador"));
+    Label3->setText(tr("Valor"));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    DBNavigator1Insert->setToolTip(tr("Inserir critério"));
+    DBNavigator1Delete->setToolTip(tr("Excluir critério"));
+}
+
+bool TF_FiltroGlobal2::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == DBEdit1 && type == QEvent::MouseButtonPress)
+        guard([this] { DBEdit1Click(); });
+    else if (watched == DBEdit2 && (type == QEvent::MouseButtonPress ||
+                                    type == QEvent::MouseButtonDblClick || type == QEvent::FocusIn))
+        guard([this] { DBEdit2Click(); });
+    return Retranslatable<QDialog>::eventFilter(watched, event);
+}
+
+void TF_FiltroGlobal2::updateNavigator() {
+    DBNavigator1Delete->setEnabled(Q_Criterio->isActive() && !Q_Criterio->isEmpty());
+}
+
+void TF_FiltroGlobal2::insertCriterion() {
+    // Added at the end, so that the rows read in the order they join.
+    Q_Criterio->append();
+}
+
+void TF_FiltroGlobal2::deleteCriterion() {
+    if (Q_Criterio->isActive() && !Q_Criterio->isEmpty())
+        Q_Criterio->deleteRecord();
+}
+
+void TF_FiltroGlobal2::B_OK1Click() {
+    done(ModalResult::Ok);
+}
+
+void TF_FiltroGlobal2::B_Cancela1Click() {
+    done(ModalResult::Cancel);
+}
+
+void TF_FiltroGlobal2::Q_CriterioAfterInsert(Query& DataSet) {
+    DataSet.fieldByName(QStringLiteral("CONECTOR")).setAsString(QStringLiteral("E"));
+    DataSet.fieldByName(QStringLiteral("OPERADOR")).setAsString(opIgual);
+    if (DBComboBox1->currentIndex() < 0)
+        DataSet.fieldByName(QStringLiteral("CAMPO")).setAsString(CampoDefault);
+}
+
+void TF_FiltroGlobal2::DBComboBox2Change() {
+    if (!Q_Criterio->isEditing())
+        return;
+    const QString op = Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed();
+    if (op == opNulo) {
+        Q_Criterio->fieldByName(QStringLiteral("VALOR1")).clear();
+        Q_Criterio->fieldByName(QStringLiteral("VALOR2")).clear();
+        DBEdit1->clear();
+        DBEdit2->clear();
+    } else if (op != opEntre) {
+        Q_Criterio->fieldByName(QStringLiteral("VALOR2")).clear();
+        DBEdit2->clear();
+    }
+}
+
+void TF_FiltroGlobal2::DBEdit1Click() {
+    const bool nulo =
+        Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == opNulo;
+    DBEdit1->setReadOnly(nulo);
+    DBEdit1->setCursor(nulo ? Qt::ForbiddenCursor : Qt::IBeamCursor);
+}
+
+void TF_FiltroGlobal2::DBEdit2Click() {
+    const bool entre =
+        Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == opEntre;
+    DBEdit2->setReadOnly(!entre);
+    DBEdit2->setCursor(entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+}
+
+void TF_FiltroGlobal2::Filtro(Query* MTable) {
+    if (!MTable)
+        return;
+
+    // 1. The columns the user may pick; a new criterion starts on the first.
+    const QStringList campos = MTable->fieldNames();
+    DBComboBox1->clear();
+    DBComboBox1->addItems(campos);
+    CampoDefault = campos.value(0);
+
+    // 2. The query's own parameters, to give back after its text changed.
+    std::vector<Parametro> proprios;
+    ParametersValues.clear();
+    for (Param& p : MTable->params()) {
+        proprios.push_back({p.name(), p.value()});
+        ParametersValues.append(p.value());
+    }
+    struct ClearValues {
+        QVariantList& values;
+        ~ClearValues() { values.clear(); }
+    } clearValues{ParametersValues};
+
+    // 3.
+    QStringList trabalho = MTable->sql();
+    if (Q_Criterio->isActive() && !Q_Criterio->isEditing())
+        Q_Criterio->first();
+    OK = false;
+
+    // 4.
+    if (exec() != ModalResult::Ok)
+        return;
+    if (Q_Criterio->isEditing())
+        Q_Criterio->post();
+
+    // 5-7. The sort stays at the end; an earlier filter goes.
+    QStringList cauda;
+    const int linhaWhere = lastLineWith(trabalho, markerWhere);
+    const int linhaOrderBy = lastLineWith(trabalho, markerOrderBy);
+    if (linhaOrderBy > 0) {
+        cauda = trabalho.mid(linhaOrderBy);
+        trabalho = trabalho.mid(0, linhaOrderBy);
+    }
+    if (linhaWhere > 0 && linhaWhere < trabalho.size())
+        trabalho = trabalho.mid(0, linhaWhere);
+
+    // 8. One line per criterion; every value a parameter.
+    std::vector<Parametro> criterios;
+    bool valido = true;
+    int linhas = 0;
+    QStringList taken = MTable->params().names();
+    int next = 0;
+    auto novoParametro = [&](const QVariant& value) {
+        const QString name = paramName(taken, next);
+        taken << name;
+        criterios.push_back({name, value});
+        return QLatin1Char(':') + name;
+    };
+    try {
+        for (int row = 0; row < Q_Criterio->recordCount(); ++row) {
+            auto texto = [&](const char* campo) {
+                const Field& f = Q_Criterio->fieldByName(QLatin1String(campo));
+                return Q_Criterio->valueAt(row, f.index()).toString().trimmed();
+            };
+            if (linhas == 0)
+                trabalho << markerWhere << QStringLiteral("WHERE ");
+            QString linha;
+            if (linhas > 0)
+                linha = texto("CONECTOR") == QLatin1String("OU") ? QStringLiteral("OR ")
+                                                                 : QStringLiteral("AND ");
+            ++linhas;
+
+            const Field* campo = MTable->findField(texto("CAMPO"));
+            const std::optional<Operador> op = operadorOf(texto("OPERADOR"));
+            if (!campo || !op)
+                throw CriterioInvalido{};
+            QString coluna = quoted(campo->name());
+            // LIKE compares text: other columns are compared as their text.
+            if (op->like() && !campo->isText())
+                coluna = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(coluna);
+            linha += coluna + QLatin1Char(' ') + op->sql;
+
+            const QString valor = texto("VALOR1");
+            using S = Operador::Shape;
+            switch (op->shape) {
+            case S::None:
+                break;
+            case S::Plain:
+                linha += QLatin1Char(' ') + novoParametro(boundValue(*campo, *op, valor));
+                break;
+            case S::Contains:
+                linha += QLatin1Char(' ') +
+                         novoParametro(campo->kind() == FieldKind::DateTime
+                                           ? dateValue(valor)
+                                           : QVariant(QLatin1Char('%') + valor + QLatin1Char('%')));
+                break;
+            case S::StartsWith:
+                linha += QLatin1Char(' ') + novoParametro(campo->kind() == FieldKind::DateTime
+                                                              ? dateValue(valor)
+                                                              : QVariant(valor + QLatin1Char('%')));
+                break;
+            case S::EndsWith:
+                linha += QLatin1Char(' ') + novoParametro(campo->kind() == FieldKind::DateTime
+                                                              ? dateValue(valor)
+                                                              : QVariant(QLatin1Char('%') + valor));
+                break;
+            case S::Between: {
+                const QString primeiro = novoParametro(boundValue(*campo, *op, valor));
+                const QString segundo = novoParametro(boundValue(*campo, *op, texto("VALOR2")));
+                linha += QStringLiteral(" %1 AND %2").arg(primeiro, segundo);
+                break;
+            }
+            case S::List: {
+                QStringList elementos;
+                for (const QString& parte : valor.split(QLatin1Char(',')))
+                    elementos << novoParametro(boundValue(*campo, *op, parte.trimmed()));
+                linha += QStringLiteral(" (%1)").arg(elementos.join(QStringLiteral(", ")));
+                break;
+            }
+            }
+            trabalho << linha;
+        }
+    } catch (const DataInvalida&) {
+        Dialogs::messageDlg(tr("Data Inválida!") + QStringLiteral("\n\r") +
+                                tr("Formato válido : DD/MM/AAAA"),
+                            Dialogs::Kind::Error, Dialogs::Buttons::Ok);
+        return;
+    } catch (const CriterioInvalido&) {
+        valido = false;
+    }
+
+    // 9. Test run: the server checks the statement without returning a row.
+    if (valido) {
+        SqlWaitCursor cursor;
+        QryTeste->close();
+        QryTeste->setDatabase(MTable->database());
+        QryTeste->setSql(trabalho + QStringList{linhas > 0 ? QStringLiteral("AND 1 = 0")
+                                                           : QStringLiteral("WHERE 1 = 0")});
+        try {
+            bindAll(*QryTeste, proprios, criterios);
+            QryTeste->open();
+        } catch (const std::exception&) {
+            valido = false;
+        }
+        QryTeste->close();
+    }
+
+    // 10.
+    if (!valido) {
+        Dialogs::messageDlg(tr("Erro no Critério de Seleção!"), Dialogs::Kind::Error,
+                            Dialogs::Buttons::Ok);
+        return;
+    }
+
+    // 11.
+    SqlWaitCursor cursor;
+    MTable->setSql(trabalho + cauda);
+    bindAll(*MTable, proprios, criterios);
+    MTable->open();
+    OK = true;
+}
+
+} // namespace vorta
