@@ -11,6 +11,8 @@
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "Dialogs.h"
+#include "ModalDriver.h"
 #include "Query.h"
 #include "TestDatabase.h"
 
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -121,6 +124,7 @@ private slots:
     void conversionErrorKeepsFocusAndValue_data();
     void conversionErrorKeepsFocusAndValue();
     void refusedExitKeepsTheFocusFromTheNextControl();
+    void refusedExitWithAMessageBox();
     void typingIsConvertedAndLimited();
     void postWritesTextStillBeingTyped();
     void controlsFollowScrollStateAndSource();
@@ -266,6 +270,55 @@ void TstDbControls::refusedExitKeepsTheFocusFromTheNextControl() {
     QVERIFY(second->hasFocus());
     form.leaveTo();
     QCOMPARE(secondExits.count(), 1);
+}
+
+void TstDbControls::refusedExitWithAMessageBox() {
+    // The screens warn in a real message box, then focus the editor and abort: the window
+    // loses and regains the focus meanwhile, and still the next control never had it.
+    Fixture f;
+    Form form;
+    auto* code = form.add(new DbEdit);
+    code->setObjectName(QStringLiteral("dbedtAlmoxarifado"));
+    code->setDataSource(&f.source);
+    code->setDataField(QStringLiteral("grupo"));
+    auto* next = form.add(new DbEdit);
+    next->setDataSource(&f.source);
+    next->setDataField(QStringLiteral("nome"));
+    connectGuarded(code, &DbEdit::exited, code, [&] {
+        if (f.value("grupo").toInt() == 99) {
+            Dialogs::messageDlg(QStringLiteral("Almoxarifado não cadastrado!"),
+                                Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
+            code->setFocus();
+            throw Abort();
+        }
+    });
+    QSignalSpy nextExits(next, &DbEdit::exited);
+    QVERIFY(form.show());
+
+    QString shown;
+    test::ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+        // As a window manager does: the form is active again before the handler goes on.
+        form.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    });
+    typeInto(code, QStringLiteral("99"));
+    next->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(driver.finished());
+    QCOMPARE(shown, QStringLiteral("Almoxarifado não cadastrado!"));
+    QVERIFY(form.window.isActiveWindow());
+    QVERIFY(code->hasFocus());
+    QCOMPARE(nextExits.count(), 0);
+
+    typeInto(code, QStringLiteral("10"));
+    form.leaveTo();
+    QVERIFY(form.other->hasFocus());
+    QCOMPARE(f.value("grupo").toInt(), 10);
+    QCOMPARE(nextExits.count(), 0);
 }
 
 void TstDbControls::typingIsConvertedAndLimited() {
