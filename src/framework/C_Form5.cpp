@@ -52,7 +52,8 @@ void TF_Single_Form5::Sair1Click(QObject*) {
 }
 
 void TF_Single_Form5::FormCreate(QObject*) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Pending window work first (posted events only: no timer may act on a half-built form).
+    QCoreApplication::sendPostedEvents();
 }
 
 void TF_Single_Form5::FormKeyPress(QObject*, int& Key) {
