@@ -267,7 +267,7 @@ QString Database::dateTimeText(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime Database::parseDateTimeText(const QString& text, bool* ok, Qt::TimeSpec spec) {
+QDateTime Database::parseDateTimeText(const QString& text, bool* ok, Qt::TimeSpec timeSpec) {
     static const QRegularExpression re(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,6}))?)?)?$)"));
     const auto m = re.match(text.trimmed());
@@ -282,7 +282,7 @@ QDateTime Database::parseDateTimeText(const QString& text, bool* ok, Qt::TimeSpe
         return {};
     if (ok)
         *ok = true;
-    return QDateTime(date, time, spec);
+    return QDateTime(date, time, timeSpec);
 }
 
 QVariant Database::toDb(const QVariant& value) {

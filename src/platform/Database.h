@@ -74,7 +74,7 @@ public:
     static QString dateTimeText(const QDateTime& dt);
     // Accepts 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm[:ss[.zzz]]' and the ISO 'T' form.
     static QDateTime parseDateTimeText(const QString& text, bool* ok = nullptr,
-                                       Qt::TimeSpec spec = Qt::LocalTime);
+                                       Qt::TimeSpec timeSpec = Qt::LocalTime);
 
 private:
     QString m_name;
