@@ -223,8 +223,12 @@ QString DbGrid::footerText(int column) const {
 void DbGrid::refreshFooter() {
     if (m_footer->isHidden())
         return;
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_footer->setText(i, m_model->summaryText(i));
+    // Only columns with a summary have a cell in the footer.
+    m_footer->clearTexts();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].summary != GridColumn::Summary::None)
+            m_footer->setText(i, m_model->summaryText(i));
+    }
 }
 
 int DbGrid::footerHeight() const {

@@ -70,12 +70,27 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(foreground);
         const QRect textRect = option.rect.adjusted(3, 1, -3, -1);
         if (kind == GridColumn::Kind::Memo) {
-            // Memo lines end in CR LF or a bare CR in the stored texts.
-            QString lines = text;
-            lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            // As many of the memo's lines as the row has room for (lines end in CR LF or a bare
+            // CR in the stored texts); the last one shown says when more follow.
+            QString all = text;
+            all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QStringList lines = all.split(QLatin1Char('\n'));
+            const QFontMetrics metrics(font);
+            const int room = std::max(1, textRect.height() / metrics.lineSpacing());
+            const int shown = std::min(room, int(lines.size()));
+            QRect lineRect = textRect;
+            lineRect.setHeight(metrics.lineSpacing());
             painter->setClipRect(option.rect);
-            painter->drawText(textRect, int(alignment | Qt::TextWordWrap), lines);
+            for (int i = 0; i < shown; ++i) {
+                QString line = lines[i];
+                if (i == shown - 1 && shown < lines.size())
+                    line += QStringLiteral(" …");
+                painter->drawText(lineRect,
+                                  int((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
+                                  metrics.elidedText(line, Qt::ElideRight, lineRect.width()));
+                lineRect.translate(0, metrics.lineSpacing());
+            }
         } else {
             QString line = text;
             line.replace(QLatin1Char('\r'), QLatin1Char(' '))
