@@ -20,12 +20,10 @@ namespace {
 
 // The host's parameter rows: the five characters *BDE* are literal, % is the only wildcard, so
 // only names that start with the prefix match (LIKE is case-sensitive on both backends).
-const char* const kLerParametros = R"(SELECT * FROM vorta.vorta_session
-WHERE name LIKE '*BDE*%'
-ORDER BY n_value)";
+const char* const kLerParametros =
+    R"(select * from vorta.vorta_session where name like '*BDE*%' order by n_value)";
 
-const char* const kApagaParametros = R"(DELETE FROM vorta.vorta_session
-WHERE name LIKE '*BDE*%')";
+const char* const kApagaParametros = R"(DELETE FROM vorta.vorta_session WHERE name LIKE '*BDE*%')";
 
 // PostgreSQL: the role the module works under, as SET ROLE would take it (the name bound, not
 // spliced into the text).
@@ -119,6 +117,15 @@ void SharedDatabase::setParams(const QStringList& lines) {
         throw Error(QStringLiteral(
             "Não é possível alterar os parâmetros de Data_Base enquanto estiver conectado"));
     m_params = lines;
+}
+
+void SharedDatabase::setParamsText(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    // The break after the last line ends it; it does not start another.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    setParams(lines);
 }
 
 QString SharedDatabase::paramValue(const QString& name) const {

@@ -45,6 +45,8 @@ public:
     // host's text replaces it. Changing it needs the database detached (vorta::Error otherwise).
     const QStringList& params() const { return m_params; }
     void setParams(const QStringList& lines);
+    // The same from a text of lines ended by CR LF (what LerParametrosSessao gives).
+    void setParamsText(const QString& text);
     // The value of the first line named so (names compare without regard to case); empty
     // when there is none.
     QString paramValue(const QString& name) const;

@@ -183,14 +183,20 @@ void TstDatamoduleLibrary::parameterListChangesOnlyWhileDetached() {
 
     // DBSync's way: take the handle away, replace the list, give the handle back.
     database1->detach();
-    database1->setParams(QStringLiteral("LANGUAGE=3\r\nlanguage=2\r\nX=a=b\r\n")
-                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    database1->setParamsText(QStringLiteral("LANGUAGE=3\r\nlanguage=2\r\nX=a=b\r\n"));
     database1->attach(m_tdb->connectionName());
-    QCOMPARE(database1->params().size(), 3);
+    QCOMPARE(database1->params(), (QStringList{"LANGUAGE=3", "language=2", "X=a=b"}));
     QCOMPARE(database1->paramValue(QStringLiteral("Language")), QStringLiteral("3"));
     QCOMPARE(database1->paramValue(QStringLiteral("X")), QStringLiteral("a=b"));
     QVERIFY(!database1->hasParam(QStringLiteral("DEFAULT COMPANY")));
     QCOMPARE(database1->paramValue(QStringLiteral("DEFAULT COMPANY")), QString());
+
+    // A second DBSync after the rows were consumed: an empty list.
+    database1->detach();
+    database1->setParamsText(QString());
+    QVERIFY(database1->params().isEmpty());
+    database1->setParamsText(QStringLiteral("A=1\nB=2"));
+    QCOMPARE(database1->params(), (QStringList{"A=1", "B=2"}));
 }
 
 void TstDatamoduleLibrary::closeShutsTheQueriesOnDataBase() {

@@ -167,6 +167,8 @@ void TstUErro::raiseAndAnswer(const QString& raw, const Step& step) {
     ModalDriver driver;
     driver.whenModal([step](QWidget* modal) {
         QCOMPARE(modal, static_cast<QWidget*>(F_Erro));
+        // Keys reach a window once it is the active one, as for a user.
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         step(F_Erro);
     });
     guard([&] { throw DatabaseError(raw); });
