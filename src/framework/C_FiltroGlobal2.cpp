@@ -195,6 +195,12 @@ Field* FiltroComboBox::field() const {
     return m_link->field();
 }
 
+void FiltroComboBox::setItems(const QStringList& items) {
+    clear();
+    addItems(items);
+    showField();
+}
+
 void FiltroComboBox::showField() {
     const Field* f = m_link->field();
     setCurrentIndex(f ? findText(f->asString().trimmed()) : -1);
@@ -475,12 +481,12 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
 
     DBComboBox3 = new FiltroComboBox;
     DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
-    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
     DBComboBox1 = new FiltroComboBox;
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox2 = new FiltroComboBox;
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    DBComboBox2->addItems(operadores());
+    DBComboBox2->setItems(operadores());
     DBEdit1 = new DbEdit;
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit2 = new DbEdit;
@@ -614,8 +620,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
 
     // 1. The columns the user may pick; a new criterion starts on the first.
     const QStringList campos = MTable->fieldNames();
-    DBComboBox1->clear();
-    DBComboBox1->addItems(campos);
+    DBComboBox1->setItems(campos);
     CampoDefault = campos.value(0);
 
     // 2. The query's own parameters, to give back after its text changed.

@@ -41,6 +41,8 @@ public:
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);
     Field* field() const;
+    // Replaces the list, then shows the field's value again.
+    void setItems(const QStringList& items);
 
 signals:
     // The user picked an item and the field holds it (VCL's OnChange).
