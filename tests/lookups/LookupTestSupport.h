@@ -1,0 +1,108 @@
+#pragma once
+
+// What the lookup suites share: a small table of items and the gestures of a user on a lookup
+// dialog (typing into the search box, clicking a title, double-clicking a row).
+#include "Database.h"
+#include "DbGrid.h"
+#include "PesquisaSql.h"
+#include "Query.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QList>
+#include <QRadioButton>
+#include <QTest>
+
+namespace vorta::test {
+
+// Items with accented Portuguese names, a null name and codes whose order differs from the
+// order of their values.
+inline void createItems(const Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_item (codigo NUMERIC(10,0) NOT NULL PRIMARY KEY, "
+                           "nome VARCHAR(60), valor NUMERIC(15,4), ativo NUMERIC(1,0))"));
+    const QList<QVariantList> rows = {
+        {1, QStringLiteral("Parafuso sextavado M8"), 1.5, 1},
+        {2, QStringLiteral("Parafuso allen M6"), 0.8, 1},
+        {3, QStringLiteral("Porca sextavada M8"), 0.3, 0},
+        {4, QStringLiteral("Óleo hidráulico 68"), 25.0, 1},
+        {5, QStringLiteral("ÓLEO LUBRIFICANTE SAE 40"), 30.0, 1},
+        {6, QStringLiteral("Válvula de esfera 1/2"), 40.0, 0},
+        {7, QVariant(), 5.0, 1},
+        {8, QStringLiteral("Arruela lisa 5/16"), 0.1, 1},
+    };
+    for (const QVariantList& row : rows) {
+        db.exec(QStringLiteral("INSERT INTO vorta.t_item (codigo, nome, valor, ativo) "
+                               "VALUES (?, ?, ?, ?)"),
+                row);
+    }
+}
+
+inline const QString kItems =
+    QStringLiteral("SELECT codigo, nome, valor FROM vorta.t_item /*prg# 9001*/");
+
+// Operator positions in the current generation's list (0-based).
+enum Op { Iniciado, Finalizado, Contendo, Igual, Menor, MenorIgual, Maior, MaiorIgual, Diferente };
+
+// The values of FIELD in the rows the query holds, in their order.
+inline QList<qlonglong> codes(const Query* query, const QString& field = QStringLiteral("codigo")) {
+    QList<qlonglong> out;
+    const Field* f = query->findField(field);
+    if (!f || !query->isActive())
+        return out;
+    for (int row = 0; row < query->recordCount(); ++row)
+        out << query->valueAt(row, f->index()).toLongLong();
+    return out;
+}
+
+// Key by key; letters beyond ASCII arrive as the text of a key the keyboard map does not name,
+// as an input method delivers them.
+inline void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Replaces the text of the search box as a user does: select all, type, then Enter.
+inline void typeAndEnter(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        typeText(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+inline void clickTitle(DbGrid* grid, int column) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A row below 0 double-clicks the empty area of the grid.
+inline void doubleClickRow(DbGrid* grid, int row, int column = 0) {
+    QPoint at = grid->viewport()->rect().center();
+    if (row >= 0) {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        at = grid->visualRect(index).center();
+    }
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+inline void clickCell(DbGrid* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+inline void choose(QAbstractButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton);
+}
+
+} // namespace vorta::test

@@ -1,0 +1,748 @@
+// The lookup dialog behind every search button, driven as a user drives it: type into the
+// search box, press Enter, click a title, double-click a row, press Esc.
+#include "C_PesquisaGlobal5.h"
+#include "DatabaseAliases.h"
+#include "DatabaseError.h"
+#include "Language.h"
+#include "LookupTestSupport.h"
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "ModalWatchdog.h"
+#include "PesquisaSearchBar.h"
+#include "TestDatabase.h"
+#include "UiChecks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace vorta;
+using namespace vorta::test;
+
+namespace {
+
+QRadioButton* caseButton(TF_PesquisaGlobal5* f, int mode) {
+    switch (LetterCase(mode)) {
+    case LetterCase::Upper:
+        return f->RadioMaiuscula;
+    case LetterCase::Lower:
+        return f->RadioMinuscula;
+    case LetterCase::AsTyped:
+        break;
+    }
+    return f->RadioIdentico;
+}
+
+constexpr int Upper = int(LetterCase::Upper);
+constexpr int Lower = int(LetterCase::Lower);
+constexpr int AsTyped = int(LetterCase::AsTyped);
+
+// Chooses the column, the operator and the letter case, then types TEXT and presses Enter.
+void search(TF_PesquisaGlobal5* f, const QString& column, int op, int mode, const QString& text) {
+    f->ComboBox1->setCurrentIndex(f->ComboBox1->findText(column, Qt::MatchFixedString));
+    f->ComboBox2->setCurrentIndex(op);
+    choose(caseButton(f, mode));
+    typeAndEnter(f->Word_Search, text);
+}
+
+} // namespace
+
+class TstPesquisaGlobal5 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void searchOutcome_data();
+    void searchOutcome();
+    void confirmingAndCancelling_data();
+    void confirmingAndCancelling();
+    void queryTextLayout();
+    void rowIdColumn_data();
+    void rowIdColumn();
+    void quotedColumnNames_data();
+    void quotedColumnNames();
+    void defaults_data();
+    void defaults();
+    void secondLookupKeepsTextAndCase();
+    void sortAndSearchCombine_data();
+    void sortAndSearchCombine();
+    void demoMaterials_data();
+    void demoMaterials();
+    void demoHostileTextOnlyAsParameter_data();
+    void demoHostileTextOnlyAsParameter();
+    void failingSearchIsReportedAndDialogStays();
+    void hourglassWhileSearchingAndSorting();
+    void searchButtonFollowsText();
+    void invalidStatementRaisesBeforeShowing();
+    void captionsFollowLanguage();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    // One per test: the dialog is the same widget from one Open to the next, and a watchdog
+    // that never saw it hidden would count its time from the first test on.
+    std::unique_ptr<ModalWatchdog> m_watchdog;
+};
+
+void TstPesquisaGlobal5::initTestCase() {
+    QVERIFY(createF_PesquisaGlobal5());
+    QCOMPARE(createF_PesquisaGlobal5(), F_PesquisaGlobal5());
+}
+
+void TstPesquisaGlobal5::cleanupTestCase() {
+    destroyF_PesquisaGlobal5();
+    QVERIFY(!F_PesquisaGlobal5());
+}
+
+void TstPesquisaGlobal5::init() {
+    const bool demo = QByteArray(QTest::currentTestFunction()).startsWith("demo");
+    m_db =
+        std::make_unique<TestDatabase>(demo ? TestDatabase::Seed::Demo : TestDatabase::Seed::Empty);
+    if (!demo)
+        createItems(m_db->db());
+    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
+    m_watchdog = std::make_unique<ModalWatchdog>();
+}
+
+void TstPesquisaGlobal5::cleanup() {
+    QVERIFY(checkNoTopLevelWindowsLeft());
+    const QStringList closed = m_watchdog->closed();
+    m_watchdog.reset();
+    DatabaseAliases::remove(QStringLiteral("Data_Base"));
+    m_db.reset();
+    QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TstPesquisaGlobal5::searchOutcome_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    // One hit closes the dialog with that value; otherwise the rows it shows.
+    QTest::addColumn<QVariant>("picked");
+    QTest::addColumn<QList<qlonglong>>("rows");
+
+    const QVariant none;
+    const QList<qlonglong> closed;
+    QTest::newRow("one hit closes at once")
+        << "nome" << int(Contendo) << Upper << "allen" << QVariant(2LL) << closed;
+    QTest::newRow("two hits stay open")
+        << "nome" << int(Iniciado) << Upper << "parafuso" << none << QList<qlonglong>{1, 2};
+    QTest::newRow("no hit leaves an empty grid")
+        << "nome" << int(Contendo) << Upper << "xyz" << none << QList<qlonglong>{};
+    QTest::newRow("ends with, typed in lower case")
+        << "nome" << int(Finalizado) << Upper << "m8" << none << QList<qlonglong>{1, 3};
+    QTest::newRow("upper case: accented letters stay as typed")
+        << "nome" << int(Contendo) << Upper << "óleo" << none << QList<qlonglong>{};
+    QTest::newRow("upper case: the database upper-cases accents")
+        << "nome" << int(Contendo) << Upper << "ÓLEO" << none << QList<qlonglong>{4, 5};
+    QTest::newRow("lower case: accented capitals stay as typed")
+        << "nome" << int(Contendo) << Lower << "ÓLEO" << none << QList<qlonglong>{};
+    QTest::newRow("lower case: the database lower-cases accents")
+        << "nome" << int(Contendo) << Lower << "óleo" << none << QList<qlonglong>{4, 5};
+    QTest::newRow("as typed") << "nome" << int(Contendo) << AsTyped << "Óleo" << QVariant(4LL)
+                              << closed;
+    QTest::newRow("underscore keeps its LIKE meaning")
+        << "nome" << int(Finalizado) << Upper << "m_" << none << QList<qlonglong>{1, 2, 3};
+    QTest::newRow("percent keeps its LIKE meaning")
+        << "nome" << int(Contendo) << Upper << "%" << none << QList<qlonglong>{1, 2, 3, 4, 5, 6, 8};
+    QTest::newRow("empty text: every row with a value")
+        << "nome" << int(Contendo) << Upper << "" << none << QList<qlonglong>{1, 2, 3, 4, 5, 6, 8};
+    QTest::newRow("blanks around the text are dropped")
+        << "nome" << int(Contendo) << Upper << "  allen  " << QVariant(2LL) << closed;
+    QTest::newRow("number equal, as typed")
+        << "codigo" << int(Igual) << AsTyped << "3" << QVariant(3LL) << closed;
+    QTest::newRow("number equal, upper case")
+        << "codigo" << int(Igual) << Upper << "3" << QVariant(3LL) << closed;
+    QTest::newRow("number contains")
+        << "codigo" << int(Contendo) << Upper << "8" << QVariant(8LL) << closed;
+    QTest::newRow("number greater")
+        << "valor" << int(Maior) << AsTyped << "20" << none << QList<qlonglong>{4, 5, 6};
+    QTest::newRow("number different") << "codigo" << int(Diferente) << AsTyped << "1" << none
+                                      << QList<qlonglong>{2, 3, 4, 5, 6, 7, 8};
+}
+
+void TstPesquisaGlobal5::searchOutcome() {
+    QFETCH(QString, column);
+    QFETCH(int, op);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QVariant, picked);
+    QFETCH(QList<qlonglong>, rows);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    bool stayed = false;
+    QList<qlonglong> shown;
+    int gridRows = -1;
+    int current = -2;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QCOMPARE(modal, f);
+        search(f, column, op, mode, text);
+        stayed = f->isVisible();
+        if (!stayed)
+            return;
+        shown = codes(f->Query);
+        gridRows = f->DBGrid1->model()->rowCount();
+        current = f->Query->recNo();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    const QVariant result =
+        f->Open(kItems + QStringLiteral(" ORDER BY codigo"), 1, 2, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+
+    if (!picked.isNull()) {
+        QVERIFY2(!stayed, "a single hit must close the dialog");
+        QCOMPARE(result.typeId(), QMetaType::LongLong);
+        QCOMPARE(result, picked);
+    } else {
+        QVERIFY2(stayed, "the dialog must stay open");
+        QVERIFY(result.isNull());
+        QCOMPARE(shown, rows);
+        QCOMPARE(gridRows, int(rows.size()));
+        QCOMPARE(current, rows.isEmpty() ? -1 : 0);
+    }
+    QVERIFY(!f->Query->isActive());
+}
+
+void TstPesquisaGlobal5::confirmingAndCancelling_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("OK button: the current row") << "parafuso"
+                                                << "ok" << QVariant(1LL);
+    QTest::newRow("double click on the second row") << "parafuso"
+                                                    << "dblclick" << QVariant(2LL);
+    QTest::newRow("Enter on the second row") << "parafuso"
+                                             << "enter" << QVariant(2LL);
+    QTest::newRow("popup menu OK") << "parafuso"
+                                   << "menu" << QVariant(1LL);
+    QTest::newRow("Esc") << "parafuso"
+                         << "esc" << QVariant();
+    QTest::newRow("Cancel button") << "parafuso"
+                                   << "cancel" << QVariant();
+    QTest::newRow("window closed") << "parafuso"
+                                   << "close" << QVariant();
+    QTest::newRow("OK on an empty grid") << "xyz"
+                                         << "ok" << QVariant();
+    QTest::newRow("double click on an empty grid") << "xyz"
+                                                   << "dblclick" << QVariant();
+    QTest::newRow("F3 searches, then OK") << "parafuso"
+                                          << "f3" << QVariant(1LL);
+}
+
+void TstPesquisaGlobal5::confirmingAndCancelling() {
+    QFETCH(QString, text);
+    QFETCH(QString, gesture);
+    QFETCH(QVariant, expected);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        f->ComboBox2->setCurrentIndex(Iniciado);
+        f->ComboBox1->setCurrentIndex(1);
+        choose(f->RadioMaiuscula);
+        if (gesture == QLatin1String("f3")) {
+            f->Word_Search->selectAll();
+            QTest::keyClicks(f->Word_Search, text);
+            QTest::keyClick(f->Word_Search, Qt::Key_F3);
+            QCOMPARE(codes(f->Query), (QList<qlonglong>{1, 2}));
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+            return;
+        }
+        typeAndEnter(f->Word_Search, text);
+        QVERIFY(f->isVisible());
+        if (gesture == QLatin1String("ok"))
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+        else if (gesture == QLatin1String("dblclick"))
+            doubleClickRow(f->DBGrid1, f->Query->isEmpty() ? -1 : 1, 1);
+        else if (gesture == QLatin1String("enter")) {
+            clickCell(f->DBGrid1, 1, 1);
+            QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+        } else if (gesture == QLatin1String("menu"))
+            f->OK1->trigger();
+        else if (gesture == QLatin1String("esc"))
+            QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+        else if (gesture == QLatin1String("cancel"))
+            QTest::mouseClick(f->B_Cancela, Qt::LeftButton);
+        else
+            f->close();
+    });
+    const QVariant result = f->Open(kItems, 1, 2, 1, pgWordSearch, QStringLiteral("codigo"));
+    QVERIFY(driver.finished());
+    QCOMPARE(result.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(result, expected);
+}
+
+void TstPesquisaGlobal5::queryTextLayout() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    const QString where = PesquisaSql::whereMarker();
+    const QString order = PesquisaSql::orderMarker();
+    QStringList atOpen, afterSearch;
+    QString bound;
+    QList<qlonglong> found;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        atOpen = f->Query->sql();
+        search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("sextavad"));
+        afterSearch = f->Query->sql();
+        bound = f->Query->paramByName(PesquisaSql::valueParam()).asString();
+        found = codes(f->Query);
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    f->Open(kItems, 1, 2, 3, pgWordSearch, QStringLiteral(" nome "));
+    QVERIFY(driver.finished());
+
+    QCOMPARE(atOpen,
+             (QStringList{"SELECT * FROM (", kItems, ") Q", where, order, "ORDER BY \"nome\""}));
+    QCOMPARE(afterSearch, (QStringList{"SELECT * FROM (", kItems, ") Q", where,
+                                       "WHERE UPPER(\"nome\") LIKE :PESQUISA_VALOR", order,
+                                       "ORDER BY \"nome\""}));
+    QCOMPARE(bound, QStringLiteral("%SEXTAVAD%"));
+    // Sorted by name: "Parafuso ..." before "Porca ...".
+    QCOMPARE(found, (QList<qlonglong>{1, 3}));
+}
+
+void TstPesquisaGlobal5::rowIdColumn_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("resultField");
+    QTest::addColumn<int>("defaultField");
+    QTest::addColumn<QString>("rowIdField");
+    QTest::addColumn<QVariant>("picked");
+
+    // DefaultField counts the ROWID column: 3 is "nome" when ROWID comes first.
+    QTest::newRow("ROWID first") << "SELECT codigo AS rowid, codigo, nome FROM vorta.t_item" << 1
+                                 << 3 << "rowid" << QVariant(2LL);
+    QTest::newRow("ROWID last, upper case")
+        << "SELECT codigo, nome, codigo * 10 AS \"ROWID\" FROM vorta.t_item" << 3 << 2 << "ROWID"
+        << QVariant(20LL);
+}
+
+void TstPesquisaGlobal5::rowIdColumn() {
+    QFETCH(QString, sql);
+    QFETCH(int, resultField);
+    QFETCH(int, defaultField);
+    QFETCH(QString, rowIdField);
+    QFETCH(QVariant, picked);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QStringList offered;
+    QString preselected;
+    bool rowIdVisible = true;
+    int visibleColumns = 0;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        for (int i = 0; i < f->ComboBox1->count(); ++i)
+            offered << f->ComboBox1->itemText(i).toLower();
+        preselected = f->ComboBox1->currentText().toLower();
+        const int column = f->DBGrid1->columnOfField(rowIdField);
+        rowIdVisible = column < 0 || f->DBGrid1->isColumnVisible(column);
+        for (int i = 0; i < f->DBGrid1->columnCount(); ++i)
+            visibleColumns += f->DBGrid1->isColumnVisible(i) ? 1 : 0;
+        f->ComboBox2->setCurrentIndex(Contendo);
+        choose(f->RadioMaiuscula);
+        // The search goes to the preselected column.
+        typeAndEnter(f->Word_Search, QStringLiteral("allen"));
+    });
+    const QVariant result = f->Open(sql, resultField, defaultField, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+
+    QCOMPARE(offered, (QStringList{"codigo", "nome"}));
+    QCOMPARE(preselected, QStringLiteral("nome"));
+    QVERIFY(!rowIdVisible);
+    QCOMPARE(visibleColumns, 2);
+    // The hidden column can still be the result.
+    QCOMPARE(result.toLongLong(), picked.toLongLong());
+}
+
+void TstPesquisaGlobal5::quotedColumnNames_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("sortLine");
+
+    QTest::newRow("accents and a blank") << "Código do item"
+                                         << "ORDER BY \"Código do item\"";
+    QTest::newRow("embedded double quote") << "Có\"digo"
+                                           << "ORDER BY \"Có\"\"digo\"";
+}
+
+void TstPesquisaGlobal5::quotedColumnNames() {
+    QFETCH(QString, code);
+    QFETCH(QString, sortLine);
+    if (code.contains(QLatin1Char('"')) && !m_db->isPostgres())
+        QSKIP("the SQLite driver drops double quotes from the column names it reports");
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    const QString name = QStringLiteral("Descrição");
+    QStringList offered, titles;
+    QString sorted;
+    QList<qlonglong> order;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        for (int i = 0; i < f->ComboBox1->count(); ++i)
+            offered << f->ComboBox1->itemText(i);
+        for (int i = 0; i < f->DBGrid1->columnCount(); ++i)
+            titles << f->DBGrid1->column(i).caption;
+        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(code));
+        sorted = f->Query->sql().constLast();
+        order = codes(f->Query, code);
+        search(f, name, Contendo, Upper, QStringLiteral("allen"));
+    });
+    const QVariant result =
+        f->Open(QStringLiteral("SELECT codigo AS %1, nome AS \"Descrição\" FROM vorta.t_item "
+                               "ORDER BY nome DESC")
+                    .arg(PesquisaSql::quoteIdentifier(code)),
+                1, 2, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+
+    QCOMPARE(offered, (QStringList{code, name}));
+    QCOMPARE(titles, (QStringList{code, name}));
+    QCOMPARE(sorted, sortLine);
+    QCOMPARE(order, (QList<qlonglong>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(result, QVariant(2LL));
+}
+
+void TstPesquisaGlobal5::defaults_data() {
+    QTest::addColumn<int>("defaultField");
+    QTest::addColumn<int>("defaultOperator");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("op");
+
+    QTest::newRow("batch screen: column 2, Iniciado") << 2 << 1 << int(pgWordSearch) << "nome"
+                                                      << "Iniciado";
+    QTest::newRow("requisition screen: column 2, Contendo") << 2 << 3 << int(pgWordSearch) << "nome"
+                                                            << "Contendo";
+    QTest::newRow("service order: column 3, last operator")
+        << 3 << 9 << int(pgWordSearch) << "valor"
+        << "<>";
+    QTest::newRow("picking only") << 2 << 3 << int(pgSingle) << ""
+                                  << "";
+}
+
+void TstPesquisaGlobal5::defaults() {
+    QFETCH(int, defaultField);
+    QFETCH(int, defaultOperator);
+    QFETCH(int, style);
+    QFETCH(QString, column);
+    QFETCH(QString, op);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    const bool wordSearch = style == pgWordSearch;
+    int rowsBeforeF3 = -1;
+    int rowsAfterF3 = -1;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        QCOMPARE(f->Panel1->isVisible(), wordSearch);
+        QCOMPARE(f->B_Localiza->isVisible(), wordSearch);
+        QCOMPARE(f->Pesquisar1->isEnabled(), wordSearch);
+        QCOMPARE(f->Tag, wordSearch ? 1 : 0);
+        QCOMPARE(QApplication::focusWidget(), wordSearch ? static_cast<QWidget*>(f->Word_Search)
+                                                         : static_cast<QWidget*>(f->DBGrid1));
+        if (wordSearch) {
+            QCOMPARE(f->ComboBox1->currentText().toLower(), column);
+            QCOMPARE(f->ComboBox2->currentData().toString(), op);
+            QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+            return;
+        }
+        // F3 does nothing without the search bar; Enter picks the current row.
+        rowsBeforeF3 = f->Query->recordCount();
+        QTest::keyClick(f->DBGrid1, Qt::Key_F3);
+        rowsAfterF3 = f->Query->recordCount();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    });
+    const QVariant result =
+        f->Open(kItems, 1, defaultField, defaultOperator, pgStyle(style), QStringLiteral("codigo"));
+    QVERIFY(driver.finished());
+    if (wordSearch) {
+        QVERIFY(result.isNull());
+    } else {
+        QCOMPARE(rowsBeforeF3, 8);
+        QCOMPARE(rowsAfterF3, 8);
+        QCOMPARE(result, QVariant(1LL));
+    }
+}
+
+void TstPesquisaGlobal5::secondLookupKeepsTextAndCase() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<qlonglong> first, shownAtSecond, second;
+    QString textAtSecond, selectedAtSecond;
+    QWidget* focusAtSecond = nullptr;
+    bool lowerKept = false;
+    ModalDriver driver;
+    driver
+        .whenModal([&](QWidget*) {
+            search(f, QStringLiteral("nome"), Contendo, Lower, QStringLiteral("sextavad"));
+            first = codes(f->Query);
+            QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+        })
+        .whenModal([&](QWidget*) {
+            textAtSecond = f->Word_Search->text();
+            selectedAtSecond = f->Word_Search->selectedText();
+            focusAtSecond = QApplication::focusWidget();
+            lowerKept = f->RadioMinuscula->isChecked();
+            shownAtSecond = codes(f->Query);
+            // Typing replaces the selected text.
+            typeText(f->Word_Search, QStringLiteral("óleo"));
+            QTest::keyClick(f->Word_Search, Qt::Key_Return);
+            second = codes(f->Query);
+            QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+        });
+    QVERIFY(f->Open(kItems, 1, 2, 3, pgWordSearch, QStringLiteral("codigo")).isNull());
+    QVERIFY(f->Open(QStringLiteral("SELECT codigo, nome FROM vorta.t_item WHERE codigo > 2"), 1, 2,
+                    3, pgWordSearch, QStringLiteral("codigo"))
+                .isNull());
+    QVERIFY(driver.finished());
+
+    QCOMPARE(first, (QList<qlonglong>{1, 3}));
+    QCOMPARE(textAtSecond, QStringLiteral("sextavad"));
+    QCOMPARE(selectedAtSecond, QStringLiteral("sextavad"));
+    QCOMPARE(focusAtSecond, f->Word_Search);
+    QVERIFY(lowerKept);
+    // The new statement's rows, all of them, until the user searches.
+    QCOMPARE(shownAtSecond, (QList<qlonglong>{3, 4, 5, 6, 7, 8}));
+    QCOMPARE(second, (QList<qlonglong>{4, 5}));
+}
+
+void TstPesquisaGlobal5::sortAndSearchCombine_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<qlonglong>>("rows");
+
+    QTest::newRow("search, then sort keeps the filter")
+        << QStringList{"search", "sort"} << QList<qlonglong>{3, 1};
+    QTest::newRow("sort, then search keeps the sort")
+        << QStringList{"sort", "search"} << QList<qlonglong>{3, 1};
+    QTest::newRow("the same title twice stays ascending")
+        << QStringList{"sort", "sort"} << QList<qlonglong>{8, 3, 2, 1, 7, 4, 5, 6};
+    QTest::newRow("two searches keep one condition")
+        << QStringList{"sort", "search", "search"} << QList<qlonglong>{3, 1};
+}
+
+void TstPesquisaGlobal5::sortAndSearchCombine() {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<qlonglong>, rows);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<qlonglong> shown;
+    QStringList sql;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        for (const QString& step : steps) {
+            if (step == QLatin1String("sort"))
+                clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+            else
+                search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("sextavad"));
+        }
+        shown = codes(f->Query);
+        sql = f->Query->sql();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    f->Open(kItems, 1, 2, 3, pgWordSearch, QStringLiteral("codigo"));
+    QVERIFY(driver.finished());
+
+    QCOMPARE(shown, rows);
+    // The title's sort replaced the initial one.
+    QCOMPARE(sql.filter(QStringLiteral("ORDER BY \"")), QStringList{"ORDER BY \"valor\""});
+    int conditions = 0;
+    for (const QString& line : std::as_const(sql))
+        conditions += line.startsWith(QLatin1String("WHERE ")) ? 1 : 0;
+    QCOMPARE(conditions, steps.contains(QStringLiteral("search")) ? 1 : 0);
+}
+
+void TstPesquisaGlobal5::demoMaterials_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qlonglong>>("rows"); // one row: the dialog closed with it
+
+    QTest::newRow("upper case, accent typed in lower case")
+        << Upper << "hidráulico" << QList<qlonglong>{};
+    QTest::newRow("upper case, accent typed in upper case")
+        << Upper << "HIDRÁULICO" << QList<qlonglong>{1007};
+    QTest::newRow("lower case, capital accent of the database")
+        << Lower << "óleo" << QList<qlonglong>{1007};
+    QTest::newRow("two bearings") << Upper << "rolamento" << QList<qlonglong>{1004, 1005};
+}
+
+void TstPesquisaGlobal5::demoMaterials() {
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QList<qlonglong>, rows);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<qlonglong> shown;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        search(f, QStringLiteral("nome"), Contendo, mode, text);
+        if (!f->isVisible())
+            return;
+        shown = codes(f->Query, QStringLiteral("codigo_material"));
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    const QVariant result =
+        f->Open(QStringLiteral("SELECT codigo_material, nome FROM vorta_mat.material /*prg# 2073*/ "
+                               "ORDER BY codigo_material"),
+                1, 2, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+    if (rows.size() == 1) {
+        QCOMPARE(result, QVariant(rows.first()));
+    } else {
+        QVERIFY(result.isNull());
+        QCOMPARE(shown, rows);
+    }
+}
+
+void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows"); // -1: every material
+
+    QTest::newRow("statement injection") << "'; DROP TABLE vorta_mat.material; --" << 0;
+    QTest::newRow("quote and OR") << "' OR '1'='1" << 0;
+    QTest::newRow("double quote") << "\" OR 1=1 --" << 0;
+    QTest::newRow("apostrophe in a word") << "d'água" << 0;
+    QTest::newRow("backslash") << "\\" << 0;
+    QTest::newRow("percent") << "%" << -1;
+    QTest::newRow("underscore") << "_" << -1;
+}
+
+void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter() {
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+
+    const Database& db = m_db->db();
+    const qlonglong materials =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material")).toLongLong();
+    QVERIFY(materials > 2);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    int shown = -1;
+    QString statement, bound;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        search(f, QStringLiteral("nome"), Contendo, Upper, text);
+        shown = f->Query->recordCount();
+        statement = f->Query->sqlText();
+        bound = f->Query->paramByName(PesquisaSql::valueParam()).asString();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    f->Open(QStringLiteral("SELECT codigo_material, nome FROM vorta_mat.material"), 1, 2, 3,
+            pgWordSearch);
+    QVERIFY(driver.finished());
+
+    QCOMPARE(shown, rows < 0 ? int(materials) : rows);
+    QCOMPARE(bound, QStringLiteral("%") + PesquisaSql::asciiUpper(text) + QStringLiteral("%"));
+    if (text.size() > 1)
+        QVERIFY2(!statement.contains(PesquisaSql::asciiUpper(text)), qPrintable(statement));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material")).toLongLong(),
+             materials);
+}
+
+void TstPesquisaGlobal5::failingSearchIsReportedAndDialogStays() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    MessageRecorder messages;
+    bool stayed = false;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        m_db->db().exec(QStringLiteral("DROP TABLE vorta.t_item"));
+        search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("allen"));
+        stayed = f->isVisible();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    QVERIFY(f->Open(kItems, 1, 2, 3, pgWordSearch).isNull());
+    QVERIFY(driver.finished());
+
+    QVERIFY(stayed);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().kind, Dialogs::Kind::Error);
+    // The driver's own text reaches the user.
+    QVERIFY2(messages.last().text.contains(QStringLiteral("t_item")),
+             qPrintable(messages.last().text));
+}
+
+void TstPesquisaGlobal5::hourglassWhileSearchingAndSorting() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<int> shapes;
+    const auto handle = f->Query->beforeOpen.connect([&](Query&) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes << (cursor ? int(cursor->shape()) : -1);
+    });
+    bool restoredAfterSearch = false;
+    bool restoredAfterSort = false;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
+        restoredAfterSearch = QGuiApplication::overrideCursor() == nullptr;
+        clickTitle(f->DBGrid1, 1);
+        restoredAfterSort = QGuiApplication::overrideCursor() == nullptr;
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    f->Open(kItems, 1, 2, 3, pgWordSearch);
+    f->Query->beforeOpen.disconnect(handle);
+    QVERIFY(driver.finished());
+
+    // Open itself, then the search and the sort under the hourglass.
+    QCOMPARE(shapes, (QList<int>{-1, int(Qt::WaitCursor), int(Qt::WaitCursor)}));
+    QVERIFY(restoredAfterSearch);
+    QVERIFY(restoredAfterSort);
+}
+
+void TstPesquisaGlobal5::searchButtonFollowsText() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<bool> enabled;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        f->Word_Search->selectAll();
+        QTest::keyClick(f->Word_Search, Qt::Key_Backspace);
+        enabled << f->B_Localiza->isEnabled();
+        QTest::keyClicks(f->Word_Search, QStringLiteral("p"));
+        enabled << f->B_Localiza->isEnabled();
+        QTest::keyClick(f->Word_Search, Qt::Key_Backspace);
+        enabled << f->B_Localiza->isEnabled();
+        QTest::keyClicks(f->Word_Search, QStringLiteral("allen"));
+        QTest::mouseClick(f->B_Localiza, Qt::LeftButton);
+    });
+    const QVariant result = f->Open(kItems, 1, 2, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+    QCOMPARE(enabled, (QList<bool>{false, true, false}));
+    QCOMPARE(result, QVariant(2LL));
+}
+
+void TstPesquisaGlobal5::invalidStatementRaisesBeforeShowing() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QVERIFY_THROWS_EXCEPTION(
+        DatabaseError,
+        f->Open(QStringLiteral("SELECT nada FROM vorta.nao_existe"), 1, 2, 3, pgWordSearch));
+    QVERIFY(!f->isVisible());
+}
+
+void TstPesquisaGlobal5::captionsFollowLanguage() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    struct Expected {
+        int language;
+        QString cancel, contains, upper, title;
+    };
+    const QList<Expected> table = {
+        {Language::Spanish, "&Cancelar", "Contiene", "&Mayúsculas", "Búsqueda "},
+        {Language::English, "&Cancel", "Contains", "&Upper case", "Search "},
+        {Language::Portuguese, "&Cancela", "Contendo", "&Maiúsculas", "Pesquisa "},
+    };
+    for (const Expected& e : table) {
+        Language::setActive(e.language);
+        QTRY_COMPARE(f->B_Cancela->text(), e.cancel);
+        QCOMPARE(f->ComboBox2->itemText(Contendo), e.contains);
+        QCOMPARE(f->ComboBox2->itemData(Contendo).toString(), QStringLiteral("Contendo"));
+        QCOMPARE(f->RadioMaiuscula->text(), e.upper);
+        QCOMPARE(f->windowTitle(), e.title);
+    }
+}
+
+QTEST_MAIN(TstPesquisaGlobal5)
+#include "tst_pesquisaglobal5.moc"
