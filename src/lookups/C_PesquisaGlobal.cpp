@@ -191,7 +191,9 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
         Query->open();
     } catch (const Error&) {
         hourglass.restore();
-        Dialogs::messageDlg(tr("Erro no filtro!"), Dialogs::Kind::Error, Dialogs::Buttons::Ok);
+        // The message is the system's own, in Portuguese whatever the language.
+        Dialogs::messageDlg(QStringLiteral("Erro no filtro!"), Dialogs::Kind::Error,
+                            Dialogs::Buttons::Ok);
         Query->setSqlText(previous);
         for (Param& p : Query->params()) {
             if (const Param* saved = values.find(p.name()))

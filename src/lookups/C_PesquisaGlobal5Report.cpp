@@ -292,7 +292,8 @@ Predicate TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QSt
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        Dialogs::messageDlg(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        // The message is the system's own, in Portuguese whatever the language.
+        Dialogs::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                             Dialogs::Kind::Information, Dialogs::Buttons::Ok);
         throw Abort();
     }
