@@ -468,6 +468,11 @@ void TstUVorta::registroAlteradoWithoutARecord() {
     q.open();
     QVERIFY(q.isEmpty());
     QVERIFY(!RegistroAlterado(&q)); // empty
+    // The first record of an empty query is a record like any other.
+    q.append();
+    QVERIFY(!RegistroAlterado(&q));
+    q.fieldByName(QStringLiteral("nome")).setText(QStringLiteral("x"));
+    QVERIFY(RegistroAlterado(&q));
 }
 
 void TstUVorta::registroAlteradoAfterTypingIntoAControl() {
