@@ -145,8 +145,8 @@ struct Parametro {
     QVariant value;
 };
 
-void bindAll(Query& query, const std::vector<Parametro>& own,
-             const std::vector<Parametro>& criteria) {
+template <typename Own>
+void bindAll(Query& query, const Own& own, const std::vector<Parametro>& criteria) {
     Params& params = query.params();
     for (const auto& p : own)
         if (Param* param = params.find(p.name))
@@ -479,17 +479,17 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     DBCtrlGrid1->setPanelHeight(29);
     DBCtrlGrid1->setGeometry(0, 0, 602, 8 * 29);
 
-    DBComboBox3 = new FiltroComboBox;
+    DBComboBox3 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
     DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox1 = new FiltroComboBox;
+    DBComboBox1 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    DBComboBox2 = new FiltroComboBox;
+    DBComboBox2 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
     DBComboBox2->setItems(operadores());
-    DBEdit1 = new DbEdit;
+    DBEdit1 = new DbEdit(DBCtrlGrid1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit2 = new DbEdit;
+    DBEdit2 = new DbEdit(DBCtrlGrid1);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setCursor(Qt::ForbiddenCursor);
 
@@ -624,14 +624,11 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
     CampoDefault = campos.value(0);
 
     // 2. The query's own parameters, to give back after its text changed.
-    std::vector<Parametro> proprios;
     ParametersValues.clear();
-    for (Param& p : MTable->params()) {
-        proprios.push_back({p.name(), p.value()});
-        ParametersValues.append(p.value());
-    }
+    for (Param& p : MTable->params())
+        ParametersValues.append({p.name(), p.value()});
     struct ClearValues {
-        QVariantList& values;
+        QList<ParameterValue>& values;
         ~ClearValues() { values.clear(); }
     } clearValues{ParametersValues};
 
@@ -751,7 +748,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
         QryTeste->setSql(trabalho + QStringList{linhas > 0 ? QStringLiteral("AND 1 = 0")
                                                            : QStringLiteral("WHERE 1 = 0")});
         try {
-            bindAll(*QryTeste, proprios, criterios);
+            bindAll(*QryTeste, ParametersValues, criterios);
             QryTeste->open();
         } catch (const std::exception&) {
             valido = false;
@@ -769,7 +766,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
     // 11.
     SqlWaitCursor cursor;
     MTable->setSql(trabalho + cauda);
-    bindAll(*MTable, proprios, criterios);
+    bindAll(*MTable, ParametersValues, criterios);
     MTable->open();
     OK = true;
 }

@@ -170,7 +170,13 @@ private:
     void deleteCriterion();
     void updateNavigator();
 
-    QVariantList ParametersValues;
+    // The main query's own parameters as Filtro found them, in order; given back by name, so
+    // that an earlier filter's parameters in between do not shift them.
+    struct ParameterValue {
+        QString name;
+        QVariant value;
+    };
+    QList<ParameterValue> ParametersValues;
     QString CampoDefault;
 };
 

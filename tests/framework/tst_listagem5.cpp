@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "DatabaseAliases.h"
 #include "DbGrid.h"
+#include "Language.h"
 #include "ModalDriver.h"
 #include "ModalWatchdog.h"
 #include "PdfFile.h"
@@ -98,6 +99,8 @@ private slots:
     void logoLoadedOncePerReport();
     void companyLogoFromDatabase();
     void previewShowsTheReport();
+    void captionsInTheActiveLanguage_data();
+    void captionsInTheActiveLanguage();
 
 private:
     QString pdfPath(const QString& name) const { return m_dir.filePath(name); }
@@ -151,6 +154,7 @@ void TestListagem5::cleanup() {
     m_items.reset();
     DatabaseAliases::remove(QStringLiteral("Data_Base"));
     m_tdb.reset();
+    Language::setActive(Language::Portuguese);
     QVERIFY2(!m_watchdog.fired(), qPrintable(m_watchdog.closed().join(QLatin1Char('\n'))));
     QVERIFY(vorta::test::checkNoTopLevelWindowsLeft());
 }
@@ -493,6 +497,33 @@ void TestListagem5::previewShowsTheReport() {
     QCOMPARE(title, QStringLiteral("Visualização"));
     // The preview printed the report, so the logo was loaded.
     QCOMPARE(report->QRImage1Tag, 1);
+}
+
+void TestListagem5::captionsInTheActiveLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("pt") << int(Language::Portuguese)
+                        << QStringList{"Visualização", "Título do Relatório",
+                                       " VORTA - Sistemas Corporativos", "Emissão:", "Página:"};
+    QTest::newRow("es") << int(Language::Spanish)
+                        << QStringList{"Visualización", "Título del Informe",
+                                       " VORTA - Sistemas Corporativos", "Emisión:", "Página:"};
+    QTest::newRow("en") << int(Language::English)
+                        << QStringList{"Preview", "Report Title", " VORTA - Corporate Systems",
+                                       "Issued:", "Page:"};
+}
+
+void TestListagem5::captionsInTheActiveLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    Language::setActive(language);
+    // A report lives for one print: it takes the language active when it is made.
+    TF_Listagem5 report;
+    const ReportContext context;
+    QCOMPARE((QStringList{report.documentTitle(), report.QRLabel1->text(context),
+                          report.QRLabel4->text(context), report.QRLabel5->text(context),
+                          report.QRLabel6->text(context)}),
+             captions);
 }
 
 QTEST_MAIN(TestListagem5)
