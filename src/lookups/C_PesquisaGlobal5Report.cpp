@@ -204,7 +204,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         ComboBox1->clear();
         int activeItem = -1;
         int selItem = -1;
-        for (int i = 1; i <= LastDataColumn; ++i)
+        for (int i = multiple ? 1 : 0; i <= LastDataColumn; ++i)
             bindColumn(i, QString());
         for (int i = 0; i < names.size(); ++i) {
             const QString& name = names.at(i);
