@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 
 namespace vorta {
