@@ -25,7 +25,7 @@ namespace vorta {
 namespace {
 
 // The user's text for a raw error message (bound by position: the parser takes no numeric names).
-const char* const kMensagemErro = R"(SELECT pkg_erro_mensagem_erro(:mensagem) AS mensagem)";
+const char* const kMensagemErro = R"(SELECT pkg_erro_mensagem_erro(:1) AS mensagem)";
 
 // Run after the inconsistency procedures reset the accounting state.
 const char* const kApagaInconsistencias = R"(DELETE FROM vorta_fis.inconsistencia_contabilizacao)";

@@ -193,7 +193,7 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
     checkColumnName(column);
     checkColumnName(keyColumn);
     QStringList sql{QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
-                    QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = :valor")};
+                    QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = :1")};
     if (!condition.isEmpty())
         sql << QStringLiteral("AND (") + condition + QLatin1Char(')');
 

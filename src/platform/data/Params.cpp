@@ -6,8 +6,9 @@ namespace vorta {
 
 namespace {
 
+// Names may start with a digit: the old statements name positional values ":1".
 bool isNameStart(QChar c) {
-    return c.isLetter() || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');

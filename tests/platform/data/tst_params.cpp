@@ -46,6 +46,10 @@ void TstParams::findsNamesOutsideLiteralsAndComments_data() {
         << "WHERE CÓDIGO = :CÓDIGO_2 AND x=:a1"
         << "WHERE CÓDIGO = ? AND x=?" << QStringList{"CÓDIGO_2", "a1"}
         << QStringList{"CÓDIGO_2", "a1"};
+    QTest::newRow("numbered name")
+        << "SELECT x FROM t WHERE k = :1 AND (c = :1 OR d = :2)"
+        << "SELECT x FROM t WHERE k = ? AND (c = ? OR d = ?)" << QStringList{"1", "1", "2"}
+        << QStringList{"1", "2"};
     QTest::newRow("colon not followed by a name")
         << "SELECT '10:30', a := 1, :  b FROM t"
         << "SELECT '10:30', a := 1, :  b FROM t" << QStringList{} << QStringList{};
