@@ -94,11 +94,13 @@ void TstPesquisaGlobal::showStartsWithAnEmptyPattern() {
     QWidget* focus = nullptr;
     ModalDriver driver;
     driver
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             typeText(f->Word_Search, QStringLiteral("porca"));
             QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
         })
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             text = f->Word_Search->text();
             pattern = f->Query->paramByName(QStringLiteral("WordSearch")).asString();
             shown = codes(f->Query);
@@ -153,7 +155,8 @@ void TstPesquisaGlobal::searchModes() {
     QWidget* focus = nullptr;
     bool stayed = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         auto* radio = f->findChild<QRadioButton*>(mode);
         QVERIFY(radio);
         choose(radio);
@@ -178,9 +181,15 @@ void TstPesquisaGlobal::searchModes() {
 void TstPesquisaGlobal::resultsOfTheConfirmedRow() {
     TF_PesquisaGlobal* f = F_PesquisaGlobal();
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) { doubleClickRow(f->DBGrid1, 1, 1); }).whenModal([&](QWidget*) {
-        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
-    });
+    driver
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            doubleClickRow(f->DBGrid1, 1, 1);
+        })
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+        });
 
     const QVariant picked = open(kSearched, 2, true);
     QCOMPARE(picked, QVariant(QStringLiteral("Parafuso allen M6")));
@@ -201,7 +210,8 @@ void TstPesquisaGlobal::withoutWordSearch() {
     bool f3Enabled = true;
     int rows = -1;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         barShown = f->Panel1->isVisible();
         f3Enabled = f->Pesquisar1->isEnabled();
         rows = f->Query->recordCount();
@@ -222,7 +232,8 @@ void TstPesquisaGlobal::titleSortAlternates() {
     QList<QList<qlonglong>> orders;
     QStringList statements;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         typeAndEnter(f->Word_Search, QStringLiteral("a"));
         const int valor = f->DBGrid1->columnOfField(QStringLiteral("valor"));
         for (int click = 0; click < 3; ++click) {
@@ -258,7 +269,8 @@ void TstPesquisaGlobal::titleSortFailureRestoresStatement() {
     QString after;
     QList<qlonglong> shown;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         typeAndEnter(f->Word_Search, QStringLiteral("sextavad"));
         clickTitle(f->DBGrid1, 1);
         after = f->Query->sqlText();

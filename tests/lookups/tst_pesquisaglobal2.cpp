@@ -94,7 +94,8 @@ void TstPesquisaGlobal2::operatorOrder() {
     QString chosen;
     QStringList all;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         chosen = f->ComboBox2->currentData().toString();
         for (int i = 0; i < f->ComboBox2->count(); ++i)
             all << f->ComboBox2->itemData(i).toString();
@@ -140,7 +141,8 @@ void TstPesquisaGlobal2::searchNeverPicksByItself() {
     QList<qlonglong> shown;
     QWidget* focus = nullptr;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         f->ComboBox1->setCurrentIndex(1);
         f->ComboBox2->setCurrentIndex(op);
         choose(upper ? f->RadioMaiuscula : f->RadioIdentico);
@@ -177,7 +179,8 @@ void TstPesquisaGlobal2::rowIdIsAnOrdinaryColumn() {
     QStringList offered;
     bool rowIdVisible = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         for (int i = 0; i < f->ComboBox1->count(); ++i)
             offered << f->ComboBox1->itemText(i).toLower();
         rowIdVisible =
@@ -199,7 +202,8 @@ void TstPesquisaGlobal2::searchButtonAlwaysEnabled() {
     bool enabledWhenEmpty = false;
     QList<qlonglong> shown;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         f->Word_Search->selectAll();
         QTest::keyClick(f->Word_Search, Qt::Key_Backspace);
         enabledWhenEmpty = f->B_Pesquisa->isEnabled();
@@ -221,7 +225,8 @@ void TstPesquisaGlobal2::pickingOnly() {
     bool barShown = true;
     bool f3Enabled = true;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         barShown = f->Panel1->isVisible() || f->B_Pesquisa->isVisible();
         f3Enabled = f->Pesquisar1->isEnabled();
         clickCell(f->DBGrid1, 2, 1);
@@ -238,7 +243,8 @@ void TstPesquisaGlobal2::titleSortKeepsSearch() {
     TF_PesquisaGlobal2* f = F_PesquisaGlobal2();
     QList<qlonglong> shown;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         f->ComboBox1->setCurrentIndex(1);
         f->ComboBox2->setCurrentIndex(Contendo2);
         choose(f->RadioMaiuscula);
@@ -256,7 +262,8 @@ void TstPesquisaGlobal2::clientSize() {
     TF_PesquisaGlobal2* f = F_PesquisaGlobal2();
     QSize size;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         size = f->size();
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });

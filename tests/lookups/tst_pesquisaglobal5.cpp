@@ -185,6 +185,7 @@ void TstPesquisaGlobal5::searchOutcome() {
     int current = -2;
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QCOMPARE(modal, f);
         search(f, column, op, mode, text);
         stayed = f->isVisible();
@@ -247,7 +248,8 @@ void TstPesquisaGlobal5::confirmingAndCancelling() {
 
     TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         f->ComboBox2->setCurrentIndex(Iniciado);
         f->ComboBox1->setCurrentIndex(1);
         choose(f->RadioMaiuscula);
@@ -292,7 +294,8 @@ void TstPesquisaGlobal5::queryTextLayout() {
     QString bound;
     QList<qlonglong> found;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         atOpen = f->Query->sql();
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("sextavad"));
         afterSearch = f->Query->sql();
@@ -341,7 +344,8 @@ void TstPesquisaGlobal5::rowIdColumn() {
     bool rowIdVisible = true;
     int visibleColumns = 0;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         for (int i = 0; i < f->ComboBox1->count(); ++i)
             offered << f->ComboBox1->itemText(i).toLower();
         preselected = f->ComboBox1->currentText().toLower();
@@ -387,7 +391,8 @@ void TstPesquisaGlobal5::quotedColumnNames() {
     QString sorted;
     QList<qlonglong> order;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         for (int i = 0; i < f->ComboBox1->count(); ++i)
             offered << f->ComboBox1->itemText(i);
         for (int i = 0; i < f->DBGrid1->columnCount(); ++i)
@@ -441,7 +446,8 @@ void TstPesquisaGlobal5::defaults() {
     int rowsBeforeF3 = -1;
     int rowsAfterF3 = -1;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QCOMPARE(f->Panel1->isVisible(), wordSearch);
         QCOMPARE(f->B_Localiza->isVisible(), wordSearch);
         QCOMPARE(f->Pesquisar1->isEnabled(), wordSearch);
@@ -480,12 +486,14 @@ void TstPesquisaGlobal5::secondLookupKeepsTextAndCase() {
     bool lowerKept = false;
     ModalDriver driver;
     driver
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             search(f, QStringLiteral("nome"), Contendo, Lower, QStringLiteral("sextavad"));
             first = codes(f->Query);
             QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
         })
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             textAtSecond = f->Word_Search->text();
             selectedAtSecond = f->Word_Search->selectedText();
             focusAtSecond = QApplication::focusWidget();
@@ -535,7 +543,8 @@ void TstPesquisaGlobal5::sortAndSearchCombine() {
     QList<qlonglong> shown;
     QStringList sql;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         for (const QString& step : steps) {
             if (step == QLatin1String("sort"))
                 clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
@@ -580,7 +589,8 @@ void TstPesquisaGlobal5::demoMaterials() {
     TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
     QList<qlonglong> shown;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         search(f, QStringLiteral("nome"), Contendo, mode, text);
         if (!f->isVisible())
             return;
@@ -626,7 +636,8 @@ void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter() {
     int shown = -1;
     QString statement, bound;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         search(f, QStringLiteral("nome"), Contendo, Upper, text);
         shown = f->Query->recordCount();
         statement = f->Query->sqlText();
@@ -650,7 +661,8 @@ void TstPesquisaGlobal5::failingSearchIsReportedAndDialogStays() {
     MessageRecorder messages;
     bool stayed = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         m_db->db().exec(QStringLiteral("DROP TABLE vorta.t_item"));
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("allen"));
         stayed = f->isVisible();
@@ -677,7 +689,8 @@ void TstPesquisaGlobal5::hourglassWhileSearchingAndSorting() {
     bool restoredAfterSearch = false;
     bool restoredAfterSort = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
         restoredAfterSearch = QGuiApplication::overrideCursor() == nullptr;
         clickTitle(f->DBGrid1, 1);
@@ -698,7 +711,8 @@ void TstPesquisaGlobal5::searchButtonFollowsText() {
     TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
     QList<bool> enabled;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         f->Word_Search->selectAll();
         QTest::keyClick(f->Word_Search, Qt::Key_Backspace);
         enabled << f->B_Localiza->isEnabled();

@@ -178,7 +178,8 @@ void TstPesquisaGlobal5Report::firstSearchOnShow() {
     QList<qlonglong> shown;
     ModalDriver driver;
     if (!result) {
-        driver.whenModal([&](QWidget*) {
+        driver.whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             QTRY_VERIFY(searched(f->Query));
             panel = f->pnlAtivo->isVisible();
             boxes = f->chkAtivos->isVisible() && f->chkInativos->isVisible();
@@ -249,7 +250,8 @@ void TstPesquisaGlobal5Report::searchColumnsAndGridPositions() {
     QString selCaption, column, op, activeBinding;
     bool selectionBar = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         items = comboItems(f->ComboBox1);
         column = f->ComboBox1->currentText().toLower();
         op = f->ComboBox2->currentData().toString();
@@ -289,7 +291,8 @@ void TstPesquisaGlobal5Report::situationBoxes() {
     QList<QList<qlonglong>> steps;
     QStringList texts;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QTRY_VERIFY(searched(f->Query));
         steps << codes(f->Query);
         QTest::mouseClick(f->chkInativos, Qt::LeftButton); // both
@@ -350,7 +353,8 @@ void TstPesquisaGlobal5Report::multipleSelection() {
     f->parametrosPesquisa.DefaultOperator = 1;
 
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QTRY_VERIFY(searched(f->Query));
         for (const QString& gesture : gestures) {
             const QString argument = gesture.section(QLatin1Char(' '), 1);
@@ -394,7 +398,8 @@ void TstPesquisaGlobal5Report::inactiveRowsInRed() {
         }
     };
     driver
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             QTRY_VERIFY(searched(f->Query));
             QTest::mouseClick(f->chkInativos, Qt::LeftButton);
             colours(withFlag);
@@ -405,7 +410,8 @@ void TstPesquisaGlobal5Report::inactiveRowsInRed() {
             selectedBackground = image.pixelColor(cell.right() - 2, cell.center().y());
             QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
         })
-        .whenModal([&](QWidget*) {
+        .whenModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             colours(withoutFlag);
             QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
         });
@@ -445,7 +451,8 @@ void TstPesquisaGlobal5Report::parametersResetAfterEveryUse() {
     p.utilizaMultiplasSelecao = true;
     p.EscondeCheckAtivoInativo = true;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QTRY_VERIFY(searched(f->Query));
         if (ending == QLatin1String("ok"))
             QTest::mouseClick(f->B_OK, Qt::LeftButton);
@@ -491,7 +498,8 @@ void TstPesquisaGlobal5Report::inativoWithoutAtivoColumn() {
     QList<qlonglong> shown;
     bool stayed = false;
     ModalDriver driver;
-    driver.whenModal([&](QWidget*) {
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         QTRY_COMPARE(messages.count(), 1);
         stayed = f->isVisible();
         panel = f->pnlAtivo->isVisible();
