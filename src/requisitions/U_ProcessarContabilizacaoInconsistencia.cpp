@@ -1,5 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "QueryReportData.h"
+
 #include "Application.h"
 #include "DataSource.h"
 #include "DbGrid.h"
@@ -37,21 +39,6 @@ QFont arial(int points, bool bold = false, bool italic = false) {
 QString dataCurta(const QDateTime& moment) {
     return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
 }
-
-// The report's pipeline (Q_Relatorio): the rows of the grid's query, read where they are.
-class QueryReportData : public ReportData {
-public:
-    explicit QueryReportData(const Query* query) : m_query(query) {}
-
-    int rowCount() const override { return m_query->isActive() ? m_query->recordCount() : 0; }
-    QVariant value(int row, const QString& field) const override {
-        const Field* f = m_query->findField(field);
-        return f ? m_query->valueAt(row, f->index()) : QVariant();
-    }
-
-private:
-    const Query* m_query;
-};
 
 // One column of the grid and of the print-out. Millimetres on an A4 page inside 6.35 mm
 // margins (197.3 mm); the description takes what is left of both.
