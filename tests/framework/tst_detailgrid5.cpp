@@ -1,0 +1,783 @@
+// The batch screens' detail base as a user meets it: a new record saved (and saved-and-new),
+// a save the server refuses, an exit check that refuses, deletes with and without asking, the
+// read-only edit of a user who may not update and the insert after it, closing with changes,
+// the look-only use, Enter, and the texts per language.
+#include "Application.h"
+#include "C_DetailGrid5.h"
+#include "DataGrid.h"
+#include "DataSource.h"
+#include "DatabaseAliases.h"
+#include "DatabaseError.h"
+#include "DbEdit.h"
+#include "DbMemo.h"
+#include "Dialogs.h"
+#include "Language.h"
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "ModalWatchdog.h"
+#include "Query.h"
+#include "TestDatabase.h"
+#include "UiChecks.h"
+#include "UpdateSql.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace vorta;
+using vorta::test::MessageRecorder;
+using vorta::test::ModalDriver;
+using vorta::test::TestDatabase;
+
+namespace {
+
+struct ErrorRecorder {
+    QStringList messages;
+    ErrorRecorder() {
+        Application::setExceptionHandler(
+            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
+    }
+    ~ErrorRecorder() { Application::setExceptionHandler({}); }
+};
+
+// The caller's list of items (items 1 Parafuso and 2 Arruela; item 1 has a part, so the
+// server refuses to delete it), with its update statements.
+struct Lista {
+    Query query;
+    UpdateSql update;
+    qlonglong nextId = 10;
+
+    Lista() {
+        query.setObjectName(QStringLiteral("MainTable"));
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSqlText(
+            QStringLiteral("SELECT id, nome, qtde, obs FROM vorta.t_item ORDER BY id"));
+        query.setCachedUpdates(true);
+        update.setInsertSql({QStringLiteral("INSERT INTO vorta.t_item (id, nome, qtde, obs) "
+                                            "VALUES (:id, :nome, :qtde, :obs)")});
+        update.setModifySql({QStringLiteral("UPDATE vorta.t_item SET nome = :nome, qtde = :qtde, "
+                                            "obs = :obs WHERE id = :OLD_id")});
+        update.setDeleteSql({QStringLiteral("DELETE FROM vorta.t_item WHERE id = :OLD_id")});
+        query.setUpdateObject(&update);
+        query.onNewRecord.connect(
+            [this](Query& q) { q.fieldByName(QStringLiteral("id")).setValue(nextId++); });
+        query.open();
+    }
+    bool locate(qlonglong id) { return query.locate(QStringLiteral("id"), id); }
+};
+
+// A detail screen of an item: name (the first field), quantity (its exit refuses a negative
+// one), remarks, a plain data grid and a grid suite's grid of the item's parts, a speed
+// button and a menu of its own (one item designed disabled).
+class DetalheItem : public TF_DetailGrid5 {
+public:
+    DataSource* DS_Item = new DataSource(this);
+    Query* Q_Partes = new Query(this);
+    DataSource* DS_Partes = new DataSource(this);
+    DbEdit* edtNome = new DbEdit(clientArea());
+    DbEdit* edtQtde = new DbEdit(clientArea());
+    DbMemo* mmoObs = new DbMemo(clientArea());
+    DataGrid* DBGridPartes = new DataGrid(clientArea());
+    DbGrid* cxGridPartes = new DbGrid(clientArea());
+    DbEdit* edtUltimo = new DbEdit(clientArea());
+    SpeedButton* btnExtra = new SpeedButton(clientArea());
+    SpeedButton* btnDesenho = new SpeedButton(clientArea());
+    QMenu* PopupMenu3 = new QMenu(this);
+    QAction* Extra1 = new QAction(this);
+    QAction* Extra2 = new QAction(this);
+    int shows = 0;
+    int qtdeExits = 0;
+
+    explicit DetalheItem(Query* lista) {
+        setObjectName(QStringLiteral("F_DetalheItem"));
+        DS_Item->setDataSet(lista);
+        const QList<std::pair<QWidget*, QString>> named = {{edtNome, "edtNome"},
+                                                           {edtQtde, "edtQtde"},
+                                                           {mmoObs, "mmoObs"},
+                                                           {DBGridPartes, "DBGridPartes"},
+                                                           {cxGridPartes, "cxGridPartes"},
+                                                           {edtUltimo, "edtUltimo"},
+                                                           {btnExtra, "btnExtra"},
+                                                           {btnDesenho, "btnDesenho"}};
+        for (const auto& [w, name] : named)
+            w->setObjectName(name);
+        edtNome->setDataSource(DS_Item);
+        edtNome->setDataField(QStringLiteral("nome"));
+        edtQtde->setDataSource(DS_Item);
+        edtQtde->setDataField(QStringLiteral("qtde"));
+        mmoObs->setDataSource(DS_Item);
+        mmoObs->setDataField(QStringLiteral("obs"));
+        edtUltimo->setDataSource(DS_Item);
+        edtUltimo->setDataField(QStringLiteral("obs"));
+        Q_Partes->setDatabaseName(QStringLiteral("Data_Base"));
+        Q_Partes->setSqlText(QStringLiteral("SELECT id, item_id, descricao FROM vorta.t_parte"));
+        DS_Partes->setDataSet(Q_Partes);
+        for (DbGrid* grid : {static_cast<DbGrid*>(DBGridPartes), cxGridPartes}) {
+            grid->setDataSource(DS_Partes);
+            grid->addColumn(QStringLiteral("id"), QStringLiteral("Parte"), 50);
+            grid->addColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 120);
+        }
+        // Designed disabled: the read-only edit must give these back disabled.
+        btnDesenho->setEnabled(false);
+        Extra1->setObjectName(QStringLiteral("Extra1"));
+        Extra2->setObjectName(QStringLiteral("Extra2"));
+        Extra2->setEnabled(false);
+        PopupMenu3->addAction(Extra1);
+        PopupMenu3->addAction(Extra2);
+
+        auto* layout = new QVBoxLayout(clientArea());
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{edtNome, edtQtde, mmoObs, DBGridPartes, cxGridPartes,
+                                             edtUltimo, btnExtra, btnDesenho})
+            layout->addWidget(w);
+        resize(525, 600);
+
+        bindExit(edtQtde, [this](QObject*) { edtQtdeExit(); });
+        connectGuarded(DBGridPartes, &DbGrid::titleClicked, this,
+                       [this](const QString&, int column) { CliqueTitulo(DBGridPartes, column); });
+        Q_Partes->open();
+        // The design-time active control.
+        edtNome->setFocus();
+        FormCreate(this);
+    }
+
+    void FormShow(QObject* Sender) override {
+        TF_DetailGrid5::FormShow(Sender);
+        ++shows;
+    }
+
+    void edtQtdeExit() {
+        ++qtdeExits;
+        const Field* qtde = edtQtde->field();
+        if (qtde && !qtde->isNull() && qtde->asFloat() < 0) {
+            Dialogs::messageDlg(QStringLiteral("Quantidade inválida!"), Dialogs::Kind::Warning,
+                                Dialogs::Buttons::Ok);
+            edtQtde->setFocus();
+            throw Abort();
+        }
+    }
+};
+
+void typeInto(QWidget* edit, const QString& text) {
+    edit->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w);
+}
+
+// What the read-only edit touches: enabled states of the buttons and menu items, the plain
+// grid's read-only flag.
+QMap<QString, bool> lockStates(DetalheItem& s) {
+    QMap<QString, bool> states;
+    for (QObject* o : std::initializer_list<QObject*>{
+             s.B_Novo, s.B_Grava, s.B_Sair, s.btnExtra, s.btnDesenho, s.Novo1, s.Grava1, s.Sair1,
+             s.Adiciona1, s.Modifica1, s.Exclui1, s.Extra1, s.Extra2})
+        states[o->objectName()] = o->property("enabled").toBool();
+    states[QStringLiteral("DBGridPartes read-only")] = s.DBGridPartes->isReadOnly();
+    return states;
+}
+
+} // namespace
+
+class TstDetailGrid5 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void insertSaves_data();
+    void insertSaves();
+    void saveAndNewPreparesTheNextRecord();
+    void refusedSaveStaysInEdit_data();
+    void refusedSaveStaysInEdit();
+    void exitRefusalStopsTheSave();
+    void excluiRegistro_data();
+    void excluiRegistro();
+    void refusedDeleteBringsTheRowBack();
+    void readOnlyEditThenInsert();
+    void secondReadOnlyEditKeepsTheRealStates();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void consultaRegistroGivesStatesBack();
+    void enterAsTab_data();
+    void enterAsTab();
+    void cliqueTituloSortsTheGrid();
+    void textsByLanguage_data();
+    void textsByLanguage();
+
+private:
+    Database& db() { return m_tdb->db(); }
+    QString nomeOf(qlonglong id) {
+        return db()
+            .scalar(QStringLiteral("SELECT nome FROM vorta.t_item WHERE id = ?"), {id})
+            .toString();
+    }
+    int itemCount() {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta.t_item")).toInt();
+    }
+    void restrictUpdate(bool on) {
+        db().exec(QStringLiteral("DELETE FROM vorta.usuario_restricao"));
+        if (on)
+            db().exec(QStringLiteral("INSERT INTO vorta.usuario_restricao (usuario, no_insert, "
+                                     "no_update, no_delete) VALUES ('DEMO', 0, 1, 0)"));
+    }
+
+    std::unique_ptr<TestDatabase> m_tdb;
+    vorta::test::ModalWatchdog m_watchdog;
+};
+
+void TstDetailGrid5::init() {
+    m_tdb = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
+    db().exec(QStringLiteral("CREATE TABLE vorta.t_item (id NUMERIC(6,0) NOT NULL PRIMARY KEY, "
+                             "nome VARCHAR(20) NOT NULL UNIQUE, qtde NUMERIC(12,2), "
+                             "obs VARCHAR(200))"));
+    // SQLite takes no schema in REFERENCES: the parent is looked up in the child's schema.
+    const QString parent =
+        m_tdb->isPostgres() ? QStringLiteral("vorta.t_item") : QStringLiteral("t_item");
+    db().exec(QStringLiteral("CREATE TABLE vorta.t_parte (id NUMERIC(6,0) NOT NULL PRIMARY KEY, "
+                             "item_id NUMERIC(6,0) REFERENCES %1 (id), descricao VARCHAR(20))")
+                  .arg(parent));
+    db().exec(QStringLiteral("INSERT INTO vorta.t_item (id, nome, qtde, obs) VALUES "
+                             "(1, 'Parafuso', 10, NULL), (2, 'Arruela', 30, 'lisa')"));
+    db().exec(QStringLiteral("INSERT INTO vorta.t_parte (id, item_id, descricao) VALUES "
+                             "(1, 1, 'Cabeça'), (2, 1, 'Rosca'), (3, 1, 'Ponta')"));
+    DatabaseAliases::set(QStringLiteral("Data_Base"), db());
+    m_watchdog.clear();
+}
+
+void TstDetailGrid5::cleanup() {
+    DatabaseAliases::remove(QStringLiteral("Data_Base"));
+    m_tdb.reset();
+    Language::setActive(Language::Portuguese);
+    QVERIFY2(!m_watchdog.fired(), qPrintable(m_watchdog.closed().join(QLatin1Char('\n'))));
+    QVERIFY(vorta::test::checkNoTopLevelWindowsLeft());
+}
+
+void TstDetailGrid5::insertSaves_data() {
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("Grava") << false;
+    QTest::newRow("Ctrl+S") << true;
+}
+
+void TstDetailGrid5::insertSaves() {
+    QFETCH(bool, byShortcut);
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    QStringList commits;
+    screen.OnCommit = [&](bool deleting) {
+        commits << QStringLiteral("%1 %2").arg(deleting).arg(db().inTransaction());
+    };
+    QWidget* focusedAtShow = nullptr;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        focusedAtShow = QApplication::focusWidget();
+        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        typeInto(screen.edtQtde, QStringLiteral("5"));
+        if (byShortcut)
+            QTest::keySequence(screen.edtQtde, QKeySequence(Qt::CTRL | Qt::Key_S));
+        else
+            QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(focusedAtShow, screen.edtNome);
+    QCOMPARE(nomeOf(10), QStringLiteral("Rebite"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT qtde FROM vorta.t_item WHERE id = 10")).toInt(), 5);
+    QCOMPARE(commits, QStringList{QStringLiteral("0 1")});
+    QCOMPARE(screen.qtdeExits, 1);
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(lista.query.state(), Query::State::Browse);
+    QVERIFY(!lista.query.updatesPending());
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDetailGrid5::saveAndNewPreparesTheNextRecord() {
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    int showsAfterNovo = 0;
+    Query::State stateAfterNovo = Query::State::Inactive;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QTest::mouseClick(screen.B_Novo, Qt::LeftButton);
+        showsAfterNovo = screen.shows;
+        stateAfterNovo = lista.query.state();
+        typeInto(screen.edtNome, QStringLiteral("Pino"));
+        QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    // The show handler ran again to prepare the second record.
+    QCOMPARE(showsAfterNovo, 2);
+    QCOMPARE(stateAfterNovo, Query::State::Insert);
+    QCOMPARE(nomeOf(10), QStringLiteral("Rebite"));
+    QCOMPARE(nomeOf(11), QStringLiteral("Pino"));
+    QCOMPARE(itemCount(), 4);
+}
+
+void TstDetailGrid5::refusedSaveStaysInEdit_data() {
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("edit") << false;
+    QTest::newRow("insert") << true;
+}
+
+void TstDetailGrid5::refusedSaveStaysInEdit() {
+    QFETCH(bool, insert);
+    ErrorRecorder errors;
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    bool stayedOpen = false;
+    Query::State stateAfterRefusal = Query::State::Inactive;
+    QString nomeAfterRefusal;
+    bool transactionLeftOpen = true;
+    QString dbNomeAfterRefusal;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        // Parafuso exists: the unique key refuses it on the server.
+        typeInto(screen.edtNome, QStringLiteral("Parafuso"));
+        QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+        stayedOpen = screen.isVisible();
+        stateAfterRefusal = lista.query.state();
+        nomeAfterRefusal = lista.query.fieldByName(QStringLiteral("nome")).asString();
+        transactionLeftOpen = db().inTransaction();
+        dbNomeAfterRefusal = nomeOf(insert ? 10 : 2);
+        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+    });
+    if (insert)
+        screen.NovoRegistro(&lista.query);
+    else
+        screen.AlteraRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(errors.messages.size(), 1);
+    QVERIFY(stayedOpen);
+    QCOMPARE(stateAfterRefusal, Query::State::Edit);
+    QCOMPARE(nomeAfterRefusal, QStringLiteral("Parafuso"));
+    QVERIFY(!transactionLeftOpen);
+    QCOMPARE(dbNomeAfterRefusal, insert ? QString() : QStringLiteral("Arruela"));
+    // Corrected, the same record saves.
+    QCOMPARE(nomeOf(insert ? 10 : 2), QStringLiteral("Arruela lisa"));
+    QCOMPARE(itemCount(), insert ? 3 : 2);
+    QVERIFY(!screen.isVisible());
+}
+
+void TstDetailGrid5::exitRefusalStopsTheSave() {
+    MessageRecorder messages;
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    QStringList commits;
+    screen.OnCommit = [&](bool deleting) { commits << QString::number(deleting); };
+    bool stayedOpen = false;
+    QWidget* focusAfterRefusal = nullptr;
+    int itemsAfterRefusal = -1;
+    int exitsAfterRefusal = -1;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        typeInto(screen.edtQtde, QStringLiteral("-1"));
+        QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+        stayedOpen = screen.isVisible();
+        focusAfterRefusal = QApplication::focusWidget();
+        itemsAfterRefusal = itemCount();
+        exitsAfterRefusal = screen.qtdeExits;
+        typeInto(screen.edtQtde, QStringLiteral("3"));
+        QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Quantidade inválida!")});
+    QVERIFY(stayedOpen);
+    QCOMPARE(focusAfterRefusal, screen.edtQtde);
+    QCOMPARE(itemsAfterRefusal, 2);
+    // Run once by the save itself, not again by the focus leaving the edit.
+    QCOMPARE(exitsAfterRefusal, 1);
+    QCOMPARE(commits, QStringList{QStringLiteral("0")});
+    QCOMPARE(itemCount(), 3);
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDetailGrid5::excluiRegistro_data() {
+    QTest::addColumn<bool>("pergunta");
+    QTest::addColumn<int>("retorno");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("deleted");
+
+    const int pt = Language::Portuguese;
+    QTest::newRow("Retorno 6 deletes without asking")
+        << false << int(ModalResult::Yes) << 0 << pt << QString() << true;
+    QTest::newRow("Retorno 7 does nothing")
+        << false << int(ModalResult::No) << 0 << pt << QString() << false;
+    QTest::newRow("asked, Yes") << true << int(ModalResult::No) << int(ModalResult::Yes) << pt
+                                << "Deseja excluir registro?" << true;
+    QTest::newRow("asked, No") << true << int(ModalResult::Yes) << int(ModalResult::No) << pt
+                               << "Deseja excluir registro?" << false;
+    QTest::newRow("asked in Spanish")
+        << true << 0 << int(ModalResult::Yes) << int(Language::Spanish)
+        << "Desea borrar el registro?" << true;
+    QTest::newRow("asked in English") << true << 0 << int(ModalResult::No) << int(Language::English)
+                                      << "Do you delete record?" << false;
+}
+
+void TstDetailGrid5::excluiRegistro() {
+    QFETCH(bool, pergunta);
+    QFETCH(int, retorno);
+    QFETCH(int, answer);
+    QFETCH(int, language);
+    QFETCH(QString, question);
+    QFETCH(bool, deleted);
+
+    Language::setActive(language);
+    MessageRecorder messages;
+    if (answer)
+        messages.answer({answer});
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    QStringList commits;
+    screen.OnCommit = [&](bool deleting) {
+        commits << QStringLiteral("%1 %2").arg(deleting).arg(db().inTransaction());
+    };
+    screen.ExcluiRegistro(&lista.query, pergunta, retorno);
+    QVERIFY(!screen.isVisible());
+    if (question.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+    } else {
+        QCOMPARE(messages.texts(), QStringList{question});
+        QCOMPARE(messages.last().kind, Dialogs::Kind::Confirmation);
+        QCOMPARE(messages.last().buttons, Dialogs::Buttons::YesNo);
+    }
+    QCOMPARE(itemCount(), deleted ? 1 : 2);
+    QCOMPARE(lista.query.recordCount(), deleted ? 1 : 2);
+    QCOMPARE(commits, deleted ? QStringList{QStringLiteral("1 1")} : QStringList{});
+    QVERIFY(!lista.query.updatesPending());
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDetailGrid5::refusedDeleteBringsTheRowBack() {
+    Lista lista;
+    QVERIFY(lista.locate(1));
+    DetalheItem screen(&lista.query);
+    int commits = 0;
+    screen.OnCommit = [&](bool) { ++commits; };
+    bool refused = false;
+    try {
+        screen.ExcluiRegistro(&lista.query, false, ModalResult::Yes);
+    } catch (const DatabaseError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QCOMPARE(commits, 0);
+    QCOMPARE(lista.query.recordCount(), 2);
+    QVERIFY(lista.locate(1));
+    QVERIFY(!lista.query.updatesPending());
+    QCOMPARE(itemCount(), 2);
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDetailGrid5::readOnlyEditThenInsert() {
+    MessageRecorder messages;
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    const QMap<QString, bool> designed = lockStates(screen);
+    QVERIFY(designed.value("B_Grava") && !designed.value("btnDesenho") &&
+            !designed.value("Extra2") && !designed.value("DBGridPartes read-only"));
+
+    restrictUpdate(true);
+    QMap<QString, bool> locked;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        QTRY_VERIFY(!screen.B_Grava->isEnabled());
+        locked = lockStates(screen);
+        // Edit controls stay editable; nothing can be saved.
+        typeInto(screen.edtNome, QStringLiteral("Mudado"));
+        QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+    });
+    screen.AlteraRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QMap<QString, bool> expectedLocked;
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it)
+        expectedLocked[it.key()] = false;
+    expectedLocked["B_Sair"] = true;
+    expectedLocked["Sair1"] = true;
+    expectedLocked["DBGridPartes read-only"] = true;
+    QCOMPARE(locked, expectedLocked);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(nomeOf(2), QStringLiteral("Arruela"));
+    QCOMPARE(lista.query.state(), Query::State::Browse);
+    QCOMPARE(lista.query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Arruela"));
+    QCOMPARE(screen.shows, 1);
+
+    restrictUpdate(false);
+    // A new record holds its defaults: leaving it asks, and No discards it.
+    messages.answer({ModalResult::No});
+    QMap<QString, bool> restored;
+    driver.whenModal([&](QWidget*) {
+        restored = lockStates(screen);
+        QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(restored, designed);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
+    // The show handler is back: the insert was prepared as usual.
+    QCOMPARE(screen.shows, 2);
+    QCOMPARE(lista.query.state(), Query::State::Browse);
+    QCOMPARE(lista.query.recordCount(), 2);
+}
+
+void TstDetailGrid5::secondReadOnlyEditKeepsTheRealStates() {
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    const QMap<QString, bool> designed = lockStates(screen);
+    restrictUpdate(true);
+    QList<bool> lockedEachTime;
+    ModalDriver driver;
+    for (int i = 0; i < 2; ++i) {
+        driver.whenModal([&](QWidget*) {
+            QTRY_VERIFY(!screen.B_Grava->isEnabled());
+            lockedEachTime << !screen.B_Novo->isEnabled();
+            QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+        });
+        screen.AlteraRegistro(&lista.query);
+        QVERIFY(driver.finished());
+    }
+    QCOMPARE(lockedEachTime, (QList<bool>{true, true}));
+
+    restrictUpdate(false);
+    MessageRecorder messages({ModalResult::No});
+    QMap<QString, bool> afterInsert;
+    driver.whenModal([&](QWidget*) {
+        afterInsert = lockStates(screen);
+        QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    // Each edit undid the earlier one before locking again: the insert finds the real states.
+    QCOMPARE(afterInsert, designed);
+}
+
+void TstDetailGrid5::closeWithChanges_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("saved");
+
+    const QString q = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    const int pt = Language::Portuguese;
+    using A = QList<int>;
+    QTest::newRow("Cancel keeps it open, then No")
+        << false << pt << A{ModalResult::Cancel, ModalResult::No} << q << "Arruela";
+    QTest::newRow("No discards") << false << pt << A{ModalResult::No} << q << "Arruela";
+    QTest::newRow("Yes saves") << false << pt << A{ModalResult::Yes} << q << "Arruela lisa";
+    QTest::newRow("Escape asks too") << true << pt << A{ModalResult::Yes} << q << "Arruela lisa";
+    QTest::newRow("asked in English")
+        << true << int(Language::English) << A{ModalResult::No} << "Do you save record?"
+        << "Arruela";
+    QTest::newRow("no change, no question") << false << pt << A{} << QString() << "Arruela";
+}
+
+void TstDetailGrid5::closeWithChanges() {
+    QFETCH(bool, byEscape);
+    QFETCH(int, language);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, question);
+    QFETCH(QString, saved);
+
+    Language::setActive(language);
+    MessageRecorder messages;
+    for (int a : answers)
+        messages.answer({a});
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    QList<bool> openAfterEachClose;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        if (!question.isEmpty())
+            typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        for (int i = 0; i < std::max<qsizetype>(1, answers.size()) && screen.isVisible(); ++i) {
+            if (byEscape)
+                QTest::keyClick(screen.edtNome, Qt::Key_Escape);
+            else
+                QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+            openAfterEachClose << screen.isVisible();
+        }
+    });
+    screen.AlteraRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QStringList expectedQuestions;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        expectedQuestions << question;
+    QCOMPARE(messages.texts(), expectedQuestions);
+    if (!answers.isEmpty())
+        QCOMPARE(messages.last().buttons, Dialogs::Buttons::YesNoCancel);
+    QList<bool> expectedOpen;
+    for (int a : answers)
+        expectedOpen << (a == ModalResult::Cancel);
+    if (answers.isEmpty())
+        expectedOpen << false;
+    QCOMPARE(openAfterEachClose, expectedOpen);
+    QCOMPARE(nomeOf(2), saved);
+    QCOMPARE(lista.query.fieldByName(QStringLiteral("nome")).asString(), saved);
+    QCOMPARE(lista.query.state(), Query::State::Browse);
+    QVERIFY(!lista.query.updatesPending());
+}
+
+void TstDetailGrid5::consultaRegistroGivesStatesBack() {
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    screen.B_Novo->setEnabled(false);
+    QList<bool> during;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        during = {screen.B_Grava->isEnabled(), screen.B_Novo->isEnabled(),
+                  screen.Grava1->isEnabled(), screen.Novo1->isEnabled()};
+        QTest::keyClick(screen.edtNome, Qt::Key_Escape);
+    });
+    screen.ConsultaRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(during, (QList<bool>{false, false, false, false}));
+    QVERIFY(screen.B_Grava->isEnabled());
+    QVERIFY(!screen.B_Novo->isEnabled());
+    QVERIFY(screen.Grava1->isEnabled());
+    QVERIFY(screen.Novo1->isEnabled());
+}
+
+void TstDetailGrid5::enterAsTab_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("startColumn");
+    QTest::addColumn<QString>("expectedFocus");
+    QTest::addColumn<int>("expectedColumn");
+
+    QTest::newRow("edit to the next field") << "edtNome" << -1 << "edtQtde" << -1;
+    QTest::newRow("plain grid: next column") << "DBGridPartes" << 0 << "DBGridPartes" << 1;
+    QTest::newRow("plain grid: last column back to the first")
+        << "DBGridPartes" << 1 << "DBGridPartes" << 0;
+    // No exception for the grid suite here: Enter leaves it like any field.
+    QTest::newRow("grid suite: next field") << "cxGridPartes" << 0 << "edtUltimo" << -1;
+}
+
+void TstDetailGrid5::enterAsTab() {
+    QFETCH(QString, start);
+    QFETCH(int, startColumn);
+    QFETCH(QString, expectedFocus);
+    QFETCH(int, expectedColumn);
+
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QWidget* w = screen.findChild<QWidget*>(start);
+    auto* grid = qobject_cast<DbGrid*>(w);
+    if (grid)
+        grid->setCurrentIndex(grid->model()->index(0, startColumn));
+    focus(w);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
+    if (expectedColumn >= 0) {
+        QCOMPARE(grid->currentIndex().column(), expectedColumn);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
+    // A memo keeps its Enter.
+    focus(screen.mmoObs);
+    QTest::keyClicks(screen.mmoObs, QStringLiteral("a"));
+    QTest::keyClick(screen.mmoObs, Qt::Key_Return);
+    QTest::keyClicks(screen.mmoObs, QStringLiteral("b"));
+    QCOMPARE(QApplication::focusWidget(), screen.mmoObs);
+    QVERIFY(screen.mmoObs->toPlainText().endsWith(QLatin1String("a\nb")));
+    screen.close();
+}
+
+void TstDetailGrid5::cliqueTituloSortsTheGrid() {
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QHeaderView* header = screen.DBGridPartes->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() - 5));
+    QCOMPARE(
+        screen.Q_Partes->sql().mid(1),
+        (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"descricao\""}));
+    QList<qlonglong> order;
+    for (int row = 0; row < screen.Q_Partes->recordCount(); ++row)
+        order << screen.Q_Partes->valueAt(row, 0).toLongLong();
+    QCOMPARE(order, (QList<qlonglong>{1, 3, 2}));
+    screen.close();
+}
+
+void TstDetailGrid5::textsByLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("caption");
+
+    struct Row {
+        QStringList components;
+        QString pt, es, en;
+    };
+    const QList<Row> table = {
+        {{"Novo1", "B_Novo"}, "&Novo", "&Nuevo", "&New"},
+        {{"Sair1", "B_Sair"}, "&Sair", "&Salir", "E&xit"},
+        {{"Adiciona1"}, "&Adiciona", "&Añade", "&Adds"},
+        {{"Exclui1"}, "&Exclui", "&Borra", "&Delete"},
+        {{"B_Grava", "Grava1"}, "&Grava", "&Grava", "&Grava"},
+        {{"Modifica1"}, "&Modifica", "&Modifica", "&Modifica"},
+    };
+    for (const Row& row : table) {
+        for (const QString& component : row.components) {
+            const std::pair<int, QString> byLanguage[] = {{Language::Portuguese, row.pt},
+                                                          {Language::Spanish, row.es},
+                                                          {Language::English, row.en}};
+            for (const auto& [language, caption] : byLanguage) {
+                QTest::addRow("%s %s", qPrintable(component), qPrintable(Language::code(language)))
+                    << language << component << caption;
+            }
+        }
+    }
+}
+
+void TstDetailGrid5::textsByLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, component);
+    QFETCH(QString, caption);
+
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    Language::setActive(language);
+    QObject* o = screen.findChild<QObject*>(component);
+    QVERIFY(o);
+    QTRY_COMPARE(o->property("text").toString(), caption);
+    const std::pair<QAction*, QKeySequence> shortcuts[] = {
+        {screen.Novo1, QKeySequence(Qt::Key_Insert)},
+        {screen.Grava1, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {screen.Sair1, QKeySequence(Qt::Key_Escape)},
+        {screen.Adiciona1, QKeySequence(Qt::Key_Insert)},
+        {screen.Modifica1, QKeySequence(Qt::Key_Return)},
+        {screen.Exclui1, QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
+    for (const auto& [item, keys] : shortcuts)
+        QCOMPARE(item->shortcut(), keys);
+}
+
+QTEST_MAIN(TstDetailGrid5)
+#include "tst_detailgrid5.moc"
