@@ -35,6 +35,10 @@ std::unique_ptr<TF_PesquisaGlobal5Report>& instance() {
     return form;
 }
 
+// The caller's statement as a derived table, with the marker lines of the search.
+const char* const kBaseHead = R"(SELECT T.*  FROM ()";
+const char* const kBaseTail = R"() T )";
+
 const QString kSel = QStringLiteral("SEL");
 const QString kAtivo = QStringLiteral("ATIVO");
 
@@ -170,7 +174,7 @@ bool TF_PesquisaGlobal5Report::activeFilterShown() const {
 
 void TF_PesquisaGlobal5Report::openBaseStatement() {
     Query->close();
-    Query->setSql({QStringLiteral("SELECT T.*  FROM ("), m_sql, QStringLiteral(") T "),
+    Query->setSql({QString::fromLatin1(kBaseHead), m_sql, QString::fromLatin1(kBaseTail),
                    PesquisaSql::whereMarker(), PesquisaSql::orderMarker()});
     Query->open();
 }

@@ -452,6 +452,7 @@ void TstPesquisaGlobal5::defaults() {
         QCOMPARE(f->B_Localiza->isVisible(), wordSearch);
         QCOMPARE(f->Pesquisar1->isEnabled(), wordSearch);
         QCOMPARE(f->Tag, wordSearch ? 1 : 0);
+        QCOMPARE(f->size(), QSize(540, 438));
         QCOMPARE(QApplication::focusWidget(), wordSearch ? static_cast<QWidget*>(f->Word_Search)
                                                          : static_cast<QWidget*>(f->DBGrid1));
         if (wordSearch) {
