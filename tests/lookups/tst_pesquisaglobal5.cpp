@@ -83,6 +83,8 @@ private slots:
     void searchButtonFollowsText();
     void invalidStatementRaisesBeforeShowing();
     void captionsFollowLanguage();
+    void predicado_data();
+    void predicado();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -757,6 +759,62 @@ void TstPesquisaGlobal5::captionsFollowLanguage() {
         QCOMPARE(f->RadioMaiuscula->text(), e.upper);
         QCOMPARE(f->windowTitle(), e.title);
     }
+}
+
+void TstPesquisaGlobal5::predicado_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("comparison"); // empty: refused
+    QTest::addColumn<QString>("bound");
+
+    QTest::newRow("contains") << "Contendo"
+                              << " abc "
+                              << "LIKE :PESQUISA_VALOR"
+                              << "%abc%";
+    QTest::newRow("starts") << "Iniciado"
+                            << "\tabc\r\n"
+                            << "LIKE :PESQUISA_VALOR"
+                            << "abc%";
+    QTest::newRow("ends") << "Finalizado"
+                          << "abc"
+                          << "LIKE :PESQUISA_VALOR"
+                          << "%abc";
+    QTest::newRow("inner blanks stay") << "Contendo"
+                                       << "a  b"
+                                       << "LIKE :PESQUISA_VALOR"
+                                       << "%a  b%";
+    QTest::newRow("less or equal") << "<="
+                                   << " 5 "
+                                   << "<= :PESQUISA_VALOR"
+                                   << "5";
+    QTest::newRow("different") << "<>"
+                               << "x"
+                               << "<> :PESQUISA_VALOR"
+                               << "x";
+    QTest::newRow("an operator from outside the list") << "= 1 OR 1 ="
+                                                       << "x"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("a translated caption") << "Contiene"
+                                          << "x"
+                                          << ""
+                                          << "";
+}
+
+void TstPesquisaGlobal5::predicado() {
+    QFETCH(QString, op);
+    QFETCH(QString, value);
+    QFETCH(QString, comparison);
+    QFETCH(QString, bound);
+
+    const TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    if (comparison.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Error, f->Predicado(op, value));
+        return;
+    }
+    const Predicate p = f->Predicado(op, value);
+    QCOMPARE(p.comparison, comparison);
+    QCOMPARE(p.value, bound);
 }
 
 QTEST_MAIN(TstPesquisaGlobal5)
