@@ -24,8 +24,8 @@ namespace {
 const QString kDataBase = QStringLiteral("Data_Base");
 
 // One session row: "name|n_value|c_value"; "<null>" for a null value.
-void insertSessionRow(Database& db, const QString& spec) {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+void insertSessionRow(Database& db, const QString& row) {
+    const QStringList parts = row.split(QLatin1Char('|'));
     const QVariant value = parts.at(2) == QLatin1String("<null>") ? QVariant() : parts.at(2);
     db.exec(
         QStringLiteral("INSERT INTO vorta.vorta_session (name, n_value, c_value) VALUES (?, ?, ?)"),
