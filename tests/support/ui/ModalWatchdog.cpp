@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,7 +14,16 @@ constexpr int kPollMs = 50;
 
 ModalWatchdog::ModalWatchdog(int timeoutMs, QObject* parent)
     : QObject(parent), m_timeoutMs(timeoutMs) {
+    // A reused dialog can be closed and shown again between two polls; its time starts anew
+    // at every show.
+    qApp->installEventFilter(this);
     schedule();
+}
+
+bool ModalWatchdog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == m_watched.data())
+        m_since.restart();
+    return QObject::eventFilter(watched, event);
 }
 
 QString ModalWatchdog::describe(const QWidget* window) {

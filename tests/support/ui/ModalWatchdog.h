@@ -24,6 +24,9 @@ public:
 
     static QString describe(const QWidget* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void schedule();
     void poll();
