@@ -10,6 +10,7 @@
 #include "DatabaseError.h"
 #include "DbEdit.h"
 #include "DbMemo.h"
+#include "DetailGridFixture.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "MessageRecorder.h"
@@ -33,43 +34,9 @@ using namespace vorta;
 using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
 using vorta::test::TestDatabase;
+using namespace vorta::test::detailgrid;
 
 namespace {
-
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
-};
-
-// The caller's list of items (items 1 Parafuso and 2 Arruela; item 1 has a part, so the
-// server refuses to delete it), with its update statements.
-struct Lista {
-    Query query;
-    UpdateSql update;
-    qlonglong nextId = 10;
-
-    Lista() {
-        query.setObjectName(QStringLiteral("MainTable"));
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSqlText(
-            QStringLiteral("SELECT id, nome, qtde, obs FROM vorta.t_item ORDER BY id"));
-        query.setCachedUpdates(true);
-        update.setInsertSql({QStringLiteral("INSERT INTO vorta.t_item (id, nome, qtde, obs) "
-                                            "VALUES (:id, :nome, :qtde, :obs)")});
-        update.setModifySql({QStringLiteral("UPDATE vorta.t_item SET nome = :nome, qtde = :qtde, "
-                                            "obs = :obs WHERE id = :OLD_id")});
-        update.setDeleteSql({QStringLiteral("DELETE FROM vorta.t_item WHERE id = :OLD_id")});
-        query.setUpdateObject(&update);
-        query.onNewRecord.connect(
-            [this](Query& q) { q.fieldByName(QStringLiteral("id")).setValue(nextId++); });
-        query.open();
-    }
-    bool locate(qlonglong id) { return query.locate(QStringLiteral("id"), id); }
-};
 
 // A detail screen of an item: name (the first field), quantity (its exit refuses a negative
 // one), remarks, a plain data grid and a grid suite's grid of the item's parts, a speed
@@ -162,31 +129,6 @@ public:
         }
     }
 };
-
-void typeInto(QWidget* edit, const QString& text) {
-    edit->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), edit);
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
-// What the read-only edit touches: enabled states of the buttons and menu items, the plain
-// grid's read-only flag.
-QMap<QString, bool> lockStates(DetalheItem& s) {
-    QMap<QString, bool> states;
-    for (QObject* o : std::initializer_list<QObject*>{
-             s.B_Novo, s.B_Grava, s.B_Sair, s.btnExtra, s.btnDesenho, s.Novo1, s.Grava1, s.Sair1,
-             s.Adiciona1, s.Modifica1, s.Exclui1, s.Extra1, s.Extra2})
-        states[o->objectName()] = o->property("enabled").toBool();
-    states[QStringLiteral("DBGridPartes read-only")] = s.DBGridPartes->isReadOnly();
-    return states;
-}
 
 } // namespace
 
