@@ -65,11 +65,13 @@ const QStringList Q_LotesSql = {
 // The materials for the lookups; the report lookup takes the selection column first and the
 // active flag last.
 const QString Q_MateriaisSql =
-    QStringLiteral(R"(SELECT codigo_material, nome, codigo_unidade_medida /*prg# 9902*/
+    QStringLiteral(R"(SELECT codigo_material AS "Código", nome AS "Nome", /*prg# 9902*/
+       codigo_unidade_medida AS "Unidade"
   FROM vorta_mat.material
  ORDER BY nome)");
 const QString Q_MateriaisReportSql =
-    QStringLiteral(R"(SELECT 0 AS SEL, codigo_material, nome, codigo_unidade_medida, /*prg# 9903*/
+    QStringLiteral(R"(SELECT 0 AS SEL, codigo_material AS "Código", nome AS "Nome", /*prg# 9903*/
+       codigo_unidade_medida AS "Unidade",
        CASE situacao WHEN 'A' THEN 1 ELSE 0 END AS ATIVO
   FROM vorta_mat.material
  ORDER BY nome)");
@@ -234,7 +236,7 @@ public:
                                                         {QStringLiteral("descricao"), 380},
                                                         {QStringLiteral("codigo_almoxarifado"), 90},
                                                         {QStringLiteral("usuario_criacao"), 90},
-                                                        {QStringLiteral("data_fechamento"), 130}};
+                                                        {QStringLiteral("data_fechamento"), 150}};
         for (const auto& [field, width] : columns)
             cxGridLotes->addColumn(field, QString(), width);
         auto* layout = new QVBoxLayout(clientArea());
@@ -356,7 +358,8 @@ int run(const QString& url, const QString& folder, int language) {
     auto lista = std::make_unique<TF_LotesSolicitacao>();
     shooter.shoot(lista.get(), QStringLiteral("01-lista-lotes"));
 
-    // (2) The detail of the list's current row.
+    // (2) The detail of the list's current row: the oldest open batch, which has remarks.
+    lista->MainTable->locate(QStringLiteral("id_solicitacao_lote"), 101);
     {
         TF_LoteSolicitacao detalhe(lista->MainTable, lista.get());
         shooter.shootModal(
