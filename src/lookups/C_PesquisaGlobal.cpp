@@ -5,6 +5,7 @@
 #include "DbGrid.h"
 #include "Dialogs.h"
 #include "Query.h"
+#include "SingleForm.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -14,20 +15,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace vorta {
 
 namespace {
-
-std::unique_ptr<TF_PesquisaGlobal>& instance() {
-    static std::unique_ptr<TF_PesquisaGlobal> form;
-    return form;
-}
 
 const QString kAscending = QStringLiteral(" ASC /* ORDER ASC */");
 const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
@@ -124,17 +117,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 QVariant TF_PesquisaGlobal::Open() {
-    struct CloseQuery {
-        vorta::Query* query;
-        ~CloseQuery() { query->close(); }
-    } closeQuery{Query};
     QVariant result;
-    if (exec() == ModalResult::Ok) {
+    execThenClose([&] {
         result = Query->field(ResultField - 1).value();
         Results.clear();
         for (int i = 0; i < Query->fieldCount(); ++i)
             Results.append(Query->field(i).value());
-    }
+    });
     return result;
 }
 
@@ -224,11 +213,6 @@ void TF_PesquisaGlobal::FormShow() {
     Query->open();
 }
 
-void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
-    PesquisaDialog::showEvent(event);
-    guard([this] { FormShow(); });
-}
-
 void TF_PesquisaGlobal::retranslateUi() {
     retranslateBase();
     B_Pesquisa->setText(tr("&Pesquisar"));
@@ -244,18 +228,15 @@ void TF_PesquisaGlobal::retranslateUi() {
 }
 
 TF_PesquisaGlobal* F_PesquisaGlobal() {
-    return instance().get();
+    return SingleForm<TF_PesquisaGlobal>::get();
 }
 
 TF_PesquisaGlobal* createF_PesquisaGlobal() {
-    if (!instance())
-        instance() = std::make_unique<TF_PesquisaGlobal>();
-    return instance().get();
+    return SingleForm<TF_PesquisaGlobal>::create();
 }
 
 void destroyF_PesquisaGlobal() {
-    std::unique_ptr<TF_PesquisaGlobal> form = std::move(instance());
-    form.reset();
+    SingleForm<TF_PesquisaGlobal>::destroy();
 }
 
 } // namespace vorta

@@ -50,11 +50,10 @@ public:
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void QueryAfterOpen();
-    virtual void FormShow();
+    void FormShow() override;
 
 protected:
     void retranslateUi() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The pattern bound to :WordSearch for the text typed and the search mode.

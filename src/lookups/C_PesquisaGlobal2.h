@@ -1,21 +1,16 @@
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "PesquisaBarDialog.h"
 
 #include <QVariant>
 
-class QComboBox;
 class QKeyEvent;
-class QLineEdit;
-class QRadioButton;
 
 namespace vorta {
 
-class PesquisaSearchBar;
-
 // The second generation of the lookup dialog: free choice of column, operator ("Contendo"
 // first) and letter case, no initial sort, no ROWID handling and no automatic pick.
-class TF_PesquisaGlobal2 : public PesquisaDialog {
+class TF_PesquisaGlobal2 : public PesquisaBarDialog {
     Q_OBJECT
 
 public:
@@ -26,32 +21,18 @@ public:
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style);
 
-    Predicate Predicado(const QString& operador, const QString& valor) const;
-
-    PesquisaSearchBar* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QToolButton* B_Pesquisa;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 
     virtual void B_PesquisaClick();
-    void Pesquisar1Click();
-    void Localizar1Click();
-    void Word_SearchKeyDown(QKeyEvent* event);
     void DBGrid1KeyDown(QKeyEvent* event);
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void QueryAfterOpen();
-    virtual void FormShow();
+    void FormShow() override;
 
 protected:
+    void searchClick() override { B_PesquisaClick(); }
     void retranslateUi() override;
-    void showEvent(QShowEvent* event) override;
 };
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2();

@@ -1,23 +1,16 @@
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "PesquisaBarDialog.h"
 
 #include <QVariant>
 
-class QComboBox;
-class QKeyEvent;
-class QLineEdit;
-class QRadioButton;
-
 namespace vorta {
-
-class PesquisaSearchBar;
 
 // The lookup dialog behind every search button: a statement's rows in a grid, narrowed by a
 // condition on one column and sorted by a title click; OK gives back one column of the row.
 //     const QVariant code = F_PesquisaGlobal5()->Open(sql, 1, 2, 3, pgWordSearch, {});
 //     if (!code.isNull()) ...
-class TF_PesquisaGlobal5 : public PesquisaDialog {
+class TF_PesquisaGlobal5 : public PesquisaBarDialog {
     Q_OBJECT
 
 public:
@@ -32,35 +25,20 @@ public:
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString& OrderField = {});
 
-    // The right-hand side of a search condition for an operator caption and the value to bind.
-    Predicate Predicado(const QString& operador, const QString& valor) const;
-
-    PesquisaSearchBar* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QToolButton* B_Localiza;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
     // 1 while the current call offers the search bar.
     int Tag = 0;
 
     virtual void B_LocalizaClick();
-    void Localizar1Click();
-    void Pesquisar1Click();
-    void Word_SearchKeyDown(QKeyEvent* event);
     void Word_SearchChange();
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void QueryAfterOpen();
-    virtual void FormShow();
+    void FormShow() override;
 
 protected:
+    void searchClick() override { B_LocalizaClick(); }
     void retranslateUi() override;
-    void showEvent(QShowEvent* event) override;
 };
 
 // The single instance, created at load and freed at unload; nullptr outside that span.

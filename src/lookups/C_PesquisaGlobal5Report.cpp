@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "PesquisaSearchBar.h"
 #include "Query.h"
+#include "SingleForm.h"
 #include "UpdateSql.h"
 #include "WaitCursor.h"
 
@@ -12,28 +13,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QRadioButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace vorta {
 
 namespace {
-
-std::unique_ptr<TF_PesquisaGlobal5Report>& instance() {
-    static std::unique_ptr<TF_PesquisaGlobal5Report> form;
-    return form;
-}
 
 // The caller's statement as a derived table, with the marker lines of the search.
 const char* const kBaseHead = R"(SELECT T.*  FROM ()";
@@ -57,20 +45,14 @@ QToolButton* glyphButton(const QString& name, const QString& glyph, QWidget* par
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : PesquisaDialog(QStringLiteral("cxGrid1DBTableView1"), parent),
-      UPD_Query(new vorta::UpdateSql(this)),
-      Panel1(new PesquisaSearchBar(PesquisaSql::operators(), PesquisaSearchBar::CaseButtons::Right,
-                                   this)),
-      ComboBox1(Panel1->ComboBox1), ComboBox2(Panel1->ComboBox2), Word_Search(Panel1->Word_Search),
-      RadioMaiuscula(Panel1->RadioMaiuscula), RadioMinuscula(Panel1->RadioMinuscula),
-      RadioIdentico(Panel1->RadioIdentico), pnlAtivo(new QFrame(this)),
+    : PesquisaBarDialog(QStringLiteral("cxGrid1DBTableView1"), PesquisaSql::operators(),
+                        PesquisaSearchBar::CaseButtons::Right, QStringLiteral("B_Localiza"),
+                        parent),
+      UPD_Query(new vorta::UpdateSql(this)), pnlAtivo(new QFrame(this)),
       chkAtivos(new QCheckBox(pnlAtivo)), chkInativos(new QCheckBox(pnlAtivo)),
-      pnlMultiplasSelecao(new QFrame(this)), PopupMenu2(new QMenu(this)) {
+      pnlMultiplasSelecao(new QFrame(this)), B_Localiza(searchButton()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    addToolDivider();
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"));
     B_Localiza->setEnabled(false);
-    addBar(Panel1);
 
     // Ticks live in the client cache only: the update set writes nothing.
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
@@ -127,21 +109,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
         cxGrid1DBTableView1CustomDrawCell(row, column, style);
     });
 
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = new QAction(PopupMenu2);
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
-    PopupMenu2->addAction(Localizar1);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
-
     using Self = TF_PesquisaGlobal5Report;
     connectGuarded(B_Localiza, &QToolButton::clicked, this, &Self::B_LocalizaClick);
-    connectGuarded(Pesquisar1, &QAction::triggered, this, &Self::Pesquisar1Click);
-    connectGuarded(Localizar1, &QAction::triggered, this, &Self::Localizar1Click);
     connectGuarded(Word_Search, &QLineEdit::textChanged, this, &Self::Word_SearchChange);
-    takeEnterKey(Word_Search, [this](QKeyEvent* event) { Word_SearchKeyDown(event); });
     connectGuarded(chkAtivos, &QCheckBox::clicked, this, &Self::chkAtivosClick);
     connectGuarded(chkInativos, &QCheckBox::clicked, this, &Self::chkInativosClick);
     connectGuarded(DBGrid1, &DbGrid::cellDoubleClicked, this, &Self::cxGrid1DBTableView1DblClick);
@@ -200,9 +170,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         m_activeField = p.nomeCampoAtivo;
 
         openBaseStatement();
-        B_Localiza->show();
-        Panel1->show();
-        Pesquisar1->setEnabled(true);
+        showSearchBar(true);
 
         const QStringList names = Query->fieldNames();
         ComboBox1->clear();
@@ -248,12 +216,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         ComboBox2->setCurrentIndex(p.DefaultOperator - 1);
         Tag = 1;
 
-        // Centred on the screen.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOnScreen();
 
         if (exec() == ModalResult::Ok) {
             result = QStringList();
@@ -290,10 +253,6 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     return result;
 }
 
-Predicate TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) const {
-    return PesquisaSql::predicado(operador, valor);
-}
-
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         // The message is the system's own, in Portuguese whatever the language.
@@ -315,31 +274,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     }
     Query->close();
     Query->open();
-    if (Query->recordCount() == 1) {
-        B_OK->click();
-    } else if (Query->recordCount() >= 2) {
-        Query->first();
-        throw Abort();
-    }
-}
-
-void TF_PesquisaGlobal5Report::Pesquisar1Click() {
-    B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal5Report::Localizar1Click() {
-    B_LocalizaClick();
-    DBGrid1->setFocus();
+    pickSingleHit();
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange() {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
-}
-
-void TF_PesquisaGlobal5Report::Word_SearchKeyDown(QKeyEvent* event) {
-    // The search box's popup item owns Enter.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        Localizar1Click();
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick() {
@@ -407,12 +346,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(int row, int,
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        DBGrid1->setFocus();
-    }
+    focusForTyping(Tag == 1);
     chkInativos->setChecked(false);
     chkAtivos->setChecked(true);
     // The first search runs once the dialog is up, so that a single hit can close it.
@@ -437,14 +371,8 @@ void TF_PesquisaGlobal5Report::done(int result) {
     PesquisaDialog::done(result);
 }
 
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
-    PesquisaDialog::showEvent(event);
-    guard([this] { FormShow(); });
-}
-
 void TF_PesquisaGlobal5Report::retranslateUi() {
-    retranslateBase();
-    Panel1->retranslateUi();
+    PesquisaBarDialog::retranslateUi();
     B_Localiza->setText(tr("&Localizar"));
     B_Localiza->setToolTip(tr("Localiza um registro"));
     Pesquisar1->setText(tr("&Localizar"));
@@ -457,18 +385,15 @@ void TF_PesquisaGlobal5Report::retranslateUi() {
 }
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report() {
-    return instance().get();
+    return SingleForm<TF_PesquisaGlobal5Report>::get();
 }
 
 TF_PesquisaGlobal5Report* createF_PesquisaGlobal5Report() {
-    if (!instance())
-        instance() = std::make_unique<TF_PesquisaGlobal5Report>();
-    return instance().get();
+    return SingleForm<TF_PesquisaGlobal5Report>::create();
 }
 
 void destroyF_PesquisaGlobal5Report() {
-    std::unique_ptr<TF_PesquisaGlobal5Report> form = std::move(instance());
-    form.reset();
+    SingleForm<TF_PesquisaGlobal5Report>::destroy();
 }
 
 } // namespace vorta

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "GridTypes.h"
-#include "PesquisaDialog.h"
+#include "PesquisaBarDialog.h"
 
 #include <QStringList>
 
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
-class QKeyEvent;
-class QLineEdit;
-class QRadioButton;
 
 namespace vorta {
 
-class PesquisaSearchBar;
 class UpdateSql;
 
 // What a report screen asks the multi-select lookup for; back to these values after every use.
@@ -46,7 +41,7 @@ struct TParametrosPesquisa {
 //     F_PesquisaGlobal5Report()->parametrosPesquisa.Sql = sql;
 //     F_PesquisaGlobal5Report()->parametrosPesquisa.utilizaMultiplasSelecao = true;
 //     if (const auto codes = F_PesquisaGlobal5Report()->Open()) ...
-class TF_PesquisaGlobal5Report : public PesquisaDialog {
+class TF_PesquisaGlobal5Report : public PesquisaBarDialog {
     Q_OBJECT
 
 public:
@@ -67,16 +62,7 @@ public:
     // ticked row. Nulls become empty strings.
     std::optional<QStringList> Open();
 
-    Predicate Predicado(const QString& operador, const QString& valor) const;
-
     vorta::UpdateSql* UPD_Query;
-    PesquisaSearchBar* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QFrame* pnlAtivo;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
@@ -85,15 +71,10 @@ public:
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
     QToolButton* B_Localiza;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
     int Tag = 0;
 
     virtual void B_LocalizaClick();
-    void Pesquisar1Click();
-    void Localizar1Click();
     void Word_SearchChange();
-    void Word_SearchKeyDown(QKeyEvent* event);
     void chkAtivosClick();
     void chkInativosClick();
     void cxGrid1DBTableView1DblClick();
@@ -102,14 +83,14 @@ public:
     void b_InverterSelecaoClick();
     void cxGrid1DBTableView1CustomDrawCell(int row, int column, CellStyle& style) const;
     void FormCreate();
-    virtual void FormShow();
+    void FormShow() override;
     void FormCloseQuery(int modalResult);
 
     void done(int result) override;
 
 protected:
+    void searchClick() override { B_LocalizaClick(); }
     void retranslateUi() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void openBaseStatement();

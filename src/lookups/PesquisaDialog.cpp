@@ -13,11 +13,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -178,6 +181,32 @@ void PesquisaDialog::OK1Click() {
 
 void PesquisaDialog::Cancela1Click() {
     B_Cancela->click();
+}
+
+void PesquisaDialog::FormShow() {}
+
+void PesquisaDialog::showEvent(QShowEvent* event) {
+    Retranslatable<QDialog>::showEvent(event);
+    guard([this] { FormShow(); });
+}
+
+void PesquisaDialog::centreOnScreen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool PesquisaDialog::execThenClose(const std::function<void()>& readRow) {
+    struct CloseQuery {
+        vorta::Query* query;
+        ~CloseQuery() { query->close(); }
+    } closeQuery{Query};
+    if (exec() != ModalResult::Ok)
+        return false;
+    readRow();
+    return true;
 }
 
 void PesquisaDialog::showFieldsInGrid() {

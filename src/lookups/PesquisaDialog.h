@@ -48,6 +48,8 @@ public:
     virtual void B_CancelaClick();
     void OK1Click();
     void Cancela1Click();
+    // Runs each time the dialog is shown.
+    virtual void FormShow();
 
 protected:
     // GRIDNAME is the object name of the grid (the system named it per dialog).
@@ -78,6 +80,14 @@ protected:
 
     // Captions of the shared parts.
     void retranslateBase();
+
+    // Centred on the screen.
+    void centreOnScreen();
+    // Runs the dialog; on OK, READROW reads the confirmed row while the query is still open.
+    // The query is closed on every way out.
+    bool execThenClose(const std::function<void()>& readRow);
+
+    void showEvent(QShowEvent* event) override;
 
     // A popup menu item, owned by MENU, also reachable by its shortcut on the whole form.
     QAction* addFormAction(QMenu* menu, const QString& name, const QKeySequence& shortcut);
