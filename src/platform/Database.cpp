@@ -19,14 +19,7 @@ namespace {
 
 const char* kInTransaction = "vortaInTransaction";
 
-QString driverText(const QSqlError& error) {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = error.text();
-    return text.trimmed();
-}
+QString driverText(const QSqlError& error) { return Database::errorText(error); }
 
 QString firstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); }
 
@@ -262,6 +255,15 @@ bool Database::inTransaction() const {
 }
 
 QString Database::currentUser() const { return scalar(QStringLiteral("SELECT db_user()")).toString(); }
+
+QString Database::errorText(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return text.trimmed();
+}
 
 QString Database::dateTimeText(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

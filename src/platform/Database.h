@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -72,6 +73,8 @@ public:
     // QDateTime here, as they are on PostgreSQL.
     static QVariant fromDb(const QVariant& value);
     static QString dateTimeText(const QDateTime& dt);
+    // The driver's own text of a failure (the raw message the error form shows).
+    static QString errorText(const QSqlError& error);
     // Accepts 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm[:ss[.zzz]]' and the ISO 'T' form.
     static QDateTime parseDateTimeText(const QString& text, bool* ok = nullptr,
                                        Qt::TimeSpec timeSpec = Qt::LocalTime);
