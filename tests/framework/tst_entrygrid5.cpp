@@ -12,6 +12,7 @@
 #include "ModalWatchdog.h"
 #include "ReportContext.h"
 #include "ReportItems.h"
+#include "ScreenDriving.h"
 #include "TestDatabase.h"
 #include "U_Listagem5.h"
 #include "UiChecks.h"
@@ -118,29 +119,7 @@ public:
     }
 };
 
-void showActive(QWidget* w) {
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
-void clickTitle(DbGrid* grid, int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() - 5);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-QList<qlonglong> ids(const Query& q) {
-    QList<qlonglong> result;
-    const int id = q.fieldByName(QStringLiteral("id")).index();
-    for (int row = 0; row < q.recordCount(); ++row)
-        result << q.valueAt(row, id).toLongLong();
-    return result;
-}
+using namespace vorta::test::screens;
 
 // ---- the filter dialog, driven as a user does
 
