@@ -18,7 +18,6 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
     siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
 
     TF_DetailGrid2::retranslateUi();
-    TF_DetailGrid2::FormCreate(this);
 }
 
 TF_DetailGrid2::~TF_DetailGrid2() = default;
@@ -42,6 +41,7 @@ void TF_DetailGrid2::retranslateUi() {
 // ---- uses
 
 void TF_DetailGrid2::NovoRegistro(Query* MTable) {
+    ensureCreated();
     restoreSavedObjects();
     MainTable = MTable;
     readRestrictions();
@@ -50,6 +50,7 @@ void TF_DetailGrid2::NovoRegistro(Query* MTable) {
 }
 
 void TF_DetailGrid2::ExcluiRegistro(Query* MTable) {
+    ensureCreated();
     // This base's messages are fixed Portuguese texts, whatever the language.
     const int answer = Dialogs::messageDlg(QStringLiteral("Deseja excluir registro?"),
                                            Dialogs::Kind::Confirmation, Dialogs::Buttons::YesNo);
@@ -59,6 +60,7 @@ void TF_DetailGrid2::ExcluiRegistro(Query* MTable) {
 }
 
 void TF_DetailGrid2::ConsultaRegistro(Query* MTable) {
+    ensureCreated();
     MainTable = MTable;
     B_Grava->setEnabled(false);
     B_Novo->setEnabled(false);
@@ -106,8 +108,11 @@ void TF_DetailGrid2::B_GravaClick(QObject*) {
 }
 
 void TF_DetailGrid2::FormCreate(QObject*) {
-    OnCommit = [](bool) {};
-    OnCancel = [] {};
+    // A handler the screen set before its first use stays.
+    if (!OnCommit)
+        OnCommit = [](bool) {};
+    if (!OnCancel)
+        OnCancel = [] {};
     SavedObjectsCount = 0;
 }
 

@@ -21,7 +21,6 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
 
     TF_DetailGrid5::retranslateUi();
-    TF_DetailGrid5::FormCreate(this);
 }
 
 TF_DetailGrid5::~TF_DetailGrid5() = default;
@@ -44,6 +43,7 @@ void TF_DetailGrid5::retranslateUi() {
 // ---- uses
 
 void TF_DetailGrid5::NovoRegistro(Query* MTable) {
+    ensureCreated();
     MainTable = MTable;
     readRestrictions();
     restoreSavedObjects();
@@ -52,6 +52,7 @@ void TF_DetailGrid5::NovoRegistro(Query* MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, int Retorno) {
+    ensureCreated();
     const int answer =
         Pergunta ? Dialogs::messageDlg(tr("Deseja excluir registro?"), Dialogs::Kind::Confirmation,
                                        Dialogs::Buttons::YesNo)
@@ -62,6 +63,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, int Retorno) {
 }
 
 void TF_DetailGrid5::ConsultaRegistro(Query* MTable) {
+    ensureCreated();
     MainTable = MTable;
     QObject* const locked[] = {B_Grava, B_Novo, Grava1, Novo1};
     bool enabled[4];
@@ -107,10 +109,15 @@ void TF_DetailGrid5::B_GravaClick(QObject*) {
 }
 
 void TF_DetailGrid5::FormCreate(QObject*) {
-    OnCommit = [](bool) {};
-    OnCancel = [] {};
-    // The control the screen focused while building itself.
+    // A handler the screen set before its first use stays.
+    if (!OnCommit)
+        OnCommit = [](bool) {};
+    if (!OnCancel)
+        OnCancel = [] {};
+    // The control the screen focuses while building itself: known at the first show, since a
+    // derived screen builds its controls after this runs.
     FirstTabField = focusWidget();
+    m_captureFirstTabField = true;
 }
 
 void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {

@@ -36,7 +36,7 @@ public:
 
     void B_NovoClick(QObject* Sender) override;
     void B_GravaClick(QObject* Sender) override;
-    virtual void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender) override;
     void FormClose(QObject* Sender, CloseAction& Action) override;
 
 protected:

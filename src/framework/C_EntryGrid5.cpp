@@ -141,12 +141,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : ScreenForm(parent) {
     connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 
     TF_EntryGrid5::retranslateUi();
-    TF_EntryGrid5::FormCreate(this);
 }
 
-TF_EntryGrid5::~TF_EntryGrid5() {
-    FormDestroy(this);
-}
+TF_EntryGrid5::~TF_EntryGrid5() = default;
 
 void TF_EntryGrid5::retranslateUi() {
     B_Novo->setText(tr("&Novo"));
@@ -213,15 +210,7 @@ void TF_EntryGrid5::keyPressEvent(QKeyEvent* event) {
 }
 
 void TF_EntryGrid5::FormKeyPress(QObject*, int& Key) {
-    if (!isEnterKey(Key))
-        return;
-    QWidget* focused = focusWidget();
-    if (isDataGrid(focused)) {
-        selectNextColumn(static_cast<DbGrid*>(focused));
-        return;
-    }
-    Key = 0;
-    selectNextControl();
+    enterAsTab(Key, 0);
 }
 
 void TF_EntryGrid5::readRestrictions() {

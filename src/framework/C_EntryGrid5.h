@@ -78,10 +78,10 @@ public:
     // Where the screen puts its grid and controls, under the toolbar.
     QWidget* clientArea() const { return m_client; }
 
-    virtual void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, CloseAction& Action) override;
-    virtual void FormDestroy(QObject* Sender);
+    void FormDestroy(QObject* Sender) override;
     // Enter moves to the next control, or to the next column in a plain data grid. Only keys
     // that no control took reach it (no key preview here).
     virtual void FormKeyPress(QObject* Sender, int& Key);

@@ -29,12 +29,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
         new KeyPreview(this, [this](QObject* sender, int& key) { FormKeyPress(sender, key); });
 
     TF_Single_Form5::retranslateUi();
-    TF_Single_Form5::FormCreate(this);
 }
 
-TF_Single_Form5::~TF_Single_Form5() {
-    FormDestroy(this);
-}
+TF_Single_Form5::~TF_Single_Form5() = default;
 
 void TF_Single_Form5::retranslateUi() {
     TF_Global_Form5::retranslateUi();
@@ -57,18 +54,7 @@ void TF_Single_Form5::FormCreate(QObject*) {
 }
 
 void TF_Single_Form5::FormKeyPress(QObject*, int& Key) {
-    if (!isEnterKey(Key))
-        return;
-    QWidget* focused = focusWidget();
-    if (isMemo(focused) || isGridSuiteGrid(focused))
-        return;
-    if (isDataGrid(focused)) {
-        // The key still reaches the grid, which does nothing more with it.
-        selectNextColumn(static_cast<DbGrid*>(focused));
-        return;
-    }
-    Key = 0;
-    selectNextControl();
+    enterAsTab(Key, MemoKeepsEnter | GridSuiteKeepsEnter);
 }
 
 void TF_Single_Form5::FormShow(QObject* Sender) {

@@ -24,13 +24,13 @@ public:
     virtual void B_SairClick(QObject* Sender);
     // Clicks B_Sair, so a screen that binds its own handler to B_Sair gets Escape for free.
     virtual void Sair1Click(QObject* Sender);
-    virtual void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender) override;
     // Enter-as-Tab: Enter moves to the next control, except in a memo and in the grid suite's
     // grid (their own Enter), and in a plain data grid, where it selects the next column.
     // Setting Key to 0 swallows the key.
     virtual void FormKeyPress(QObject* Sender, int& Key);
     void FormShow(QObject* Sender) override;
-    virtual void FormDestroy(QObject* Sender);
+    void FormDestroy(QObject* Sender) override;
 
 protected:
     void retranslateUi() override;

@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "DbEdit.h"
 #include "Dialogs.h"
+#include "ItemGridMenu.h"
 #include "Query.h"
 #include "U_VORTA.h"
 #include "UserRestrictions.h"
@@ -52,6 +53,28 @@ void DetailGridBase::bindExit(DbEdit* edit, ExitHandlers::Handler handler) {
     m_exits.bind(edit, this, std::move(handler));
 }
 
+void DetailGridBase::attachItemMenu(QWidget* grid) {
+    new ItemGridMenu(grid, PopupMenu2);
+}
+
+QList<DbEdit*> DetailGridBase::unboundExits() const {
+    QList<DbEdit*> unbound;
+    const auto edits = findChildren<DbEdit*>();
+    for (DbEdit* edit : edits)
+        if (edit->exitReceivers() > (m_exits.isBound(edit) ? 1 : 0))
+            unbound << edit;
+    return unbound;
+}
+
+void DetailGridBase::warnOfUnboundExits() const {
+    const QList<DbEdit*> unbound = unboundExits();
+    for (const DbEdit* edit : unbound)
+        qCritical("%s: the exit check of %s is connected directly; bind it with bindExit, or a "
+                  "save skips it",
+                  qPrintable(objectName()), qPrintable(edit->objectName()));
+    Q_ASSERT_X(unbound.isEmpty(), "DetailGridBase", "exit check not bound with bindExit");
+}
+
 // ---- uses
 
 void DetailGridBase::readRestrictions() {
@@ -76,6 +99,7 @@ void DetailGridBase::showModalAndCancel() {
 }
 
 void DetailGridBase::AlteraRegistro(Query* MTable) {
+    ensureCreated();
     MainTable = MTable;
     readRestrictions();
     // An earlier read-only edit is undone first, as an insert does, so that this edit saves
@@ -83,10 +107,26 @@ void DetailGridBase::AlteraRegistro(Query* MTable) {
     restoreSavedObjects();
     SaveObjectsNow = NO_Update;
     Altera();
+    // Locked before the window shows: nothing can be clicked in between, whether or not the
+    // window ever becomes the active one.
+    lockForReadOnlyEdit();
     showModalAndCancel();
 }
 
+void DetailGridBase::lockForReadOnlyEdit() {
+    if (!SaveObjectsNow)
+        return;
+    SavedObjectsCount = saveAndLock(this, SavedObjects, OnShow, B_Sair, Sair1);
+    // This show still prepares the window; later ones do not.
+    if (isVisible())
+        OnShow = nullptr;
+    else
+        m_dropShowHandlerAfterShow = true;
+    SaveObjectsNow = false;
+}
+
 void DetailGridBase::deleteRecordOf(Query* MTable) {
+    ensureCreated();
     MainTable = MTable;
     try {
         runSaveTransaction(MainTable->database(), [this] {
@@ -188,8 +228,23 @@ void DetailGridBase::Sair1Click(QObject*) {
     B_Sair->click();
 }
 
+void DetailGridBase::showEvent(QShowEvent* event) {
+    ScreenForm::showEvent(event);
+    if (m_dropShowHandlerAfterShow) {
+        OnShow = nullptr;
+        m_dropShowHandlerAfterShow = false;
+    }
+}
+
 void DetailGridBase::FormShow(QObject* Sender) {
     ScreenForm::FormShow(Sender);
+    warnOfUnboundExits();
+    // The control the screen focused while building itself, which it did after the base.
+    if (m_captureFirstTabField) {
+        m_captureFirstTabField = false;
+        if (!FirstTabField)
+            FirstTabField = focusWidget();
+    }
     // A field that cannot take the focus now is skipped, never an obstacle to showing.
     if (canTakeFocus(FirstTabField))
         FirstTabField->setFocus(Qt::OtherFocusReason);
@@ -201,23 +256,11 @@ void DetailGridBase::FormActivate(QObject* Sender) {
         return;
     if (!isVisible())
         show();
-    SavedObjectsCount = saveAndLock(this, SavedObjects, OnShow, B_Sair, Sair1);
-    OnShow = nullptr;
-    SaveObjectsNow = false;
+    lockForReadOnlyEdit();
 }
 
 void DetailGridBase::FormKeyPress(QObject*, int& Key) {
-    if (!isEnterKey(Key))
-        return;
-    QWidget* focused = focusWidget();
-    if (isMemo(focused))
-        return;
-    if (isDataGrid(focused)) {
-        selectNextColumn(static_cast<DbGrid*>(focused));
-        return;
-    }
-    Key = 0;
-    selectNextControl();
+    enterAsTab(Key, MemoKeepsEnter);
 }
 
 } // namespace vorta

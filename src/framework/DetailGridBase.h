@@ -46,7 +46,8 @@ public:
     QAction* Grava1;
     QAction* N1;
     QAction* Sair1;
-    // For the screen's item grid: attach it there (the shortcuts then act in that grid).
+    // For the screen's item grid: attachItemMenu puts it there (the shortcuts then act in that
+    // grid, ahead of the window's).
     QMenu* PopupMenu2;
     QAction* Adiciona1;
     QAction* Modifica1;
@@ -64,6 +65,12 @@ public:
     // Binds the exit handler of a data-bound edit, so that a save can finish the edit being
     // typed in and stop on its refusal (see ExitHandlers).
     void bindExit(DbEdit* edit, ExitHandlers::Handler handler);
+    // PopupMenu2 becomes GRID's context menu, and its keys GRID's while it has the focus.
+    void attachItemMenu(QWidget* grid);
+    // Data-bound edits whose exit signal has a receiver of its own, not bound with bindExit:
+    // a save would skip their check. Showing the window reports them (an assertion in debug
+    // builds).
+    QList<DbEdit*> unboundExits() const;
 
     // Edits MTable's current record, modally; read-only when the user may not update.
     void AlteraRegistro(Query* MTable);
@@ -97,6 +104,9 @@ protected:
 
     void readRestrictions();
     void restoreSavedObjects();
+    // The read-only edit's lock, when SaveObjectsNow asks for it.
+    void lockForReadOnlyEdit();
+    void showEvent(QShowEvent* event) override;
     void showModalAndCancel();
     // Deletes MTable's current record and saves at once; undoes the cached changes on failure.
     void deleteRecordOf(Query* MTable);
@@ -117,6 +127,15 @@ private:
     QString LogVorta;
     TSavedObjects SavedObjects;
     bool SaveObjectsNow = false;
+    bool m_dropShowHandlerAfterShow = false;
+
+protected:
+    // TF_DetailGrid5 takes FirstTabField from the control focused while the screen was built,
+    // which a derived screen does after the base: so at the first show.
+    bool m_captureFirstTabField = false;
+
+private:
+    void warnOfUnboundExits() const;
 };
 
 } // namespace vorta

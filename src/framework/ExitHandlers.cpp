@@ -33,4 +33,9 @@ void ExitHandlers::give(DbEdit* edit, Handler handler) {
         it->handler = std::move(handler);
 }
 
+bool ExitHandlers::isBound(const DbEdit* edit) const {
+    const auto it = m_handlers.constFind(edit);
+    return it != m_handlers.cend() && it->edit;
+}
+
 } // namespace vorta

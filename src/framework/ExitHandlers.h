@@ -27,6 +27,8 @@ public:
     Handler take(DbEdit* edit);
     // Gives it back.
     void give(DbEdit* edit, Handler handler);
+    // Whether EDIT's exit is connected here (the connection stays while a handler is taken).
+    bool isBound(const DbEdit* edit) const;
 
 private:
     struct Binding {

@@ -24,12 +24,12 @@ bool isComponent(const QObject* o) {
 } // namespace
 
 QString savedClassOf(const QObject* component) {
-    const QMetaObject* meta = component->metaObject();
-    if (meta == &SpeedButton::staticMetaObject)
+    // By kind: a screen's own button or grid class must be locked like the plain one.
+    if (qobject_cast<const SpeedButton*>(component))
         return kSpeedButton;
-    if (meta == &QAction::staticMetaObject)
+    if (qobject_cast<const QAction*>(component))
         return kMenuItem;
-    if (meta == &DataGrid::staticMetaObject)
+    if (qobject_cast<const DbGrid*>(component))
         return kDbGrid;
     return {};
 }
@@ -53,9 +53,16 @@ int saveAndLock(QObject* form, TSavedObjects& saved, std::function<void(QObject*
         entry.SavedObject = component;
         entry.SavedClass = cls;
         if (cls == kDbGrid) {
-            auto* grid = static_cast<DataGrid*>(component);
-            entry.ReadOnly = grid->isReadOnly();
-            grid->setReadOnly(true);
+            if (auto* plain = qobject_cast<DataGrid*>(component)) {
+                entry.ReadOnly = plain->isReadOnly();
+                plain->setReadOnly(true);
+            } else {
+                // The grid suite's views edit in place: no edit trigger makes them read-only.
+                auto* grid = static_cast<DbGrid*>(component);
+                entry.EditTriggers = grid->editTriggers();
+                entry.ReadOnly = entry.EditTriggers == QAbstractItemView::NoEditTriggers;
+                grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            }
         } else if (cls == kSpeedButton) {
             auto* button = static_cast<SpeedButton*>(component);
             entry.Enabled = button->isEnabled();
@@ -78,8 +85,12 @@ std::function<void(QObject*)> restoreSaved(TSavedObjects& saved, int count) {
             static_cast<SpeedButton*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
         else if (entry.SavedClass == kMenuItem)
             static_cast<QAction*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
-        else if (entry.SavedClass == kDbGrid)
-            static_cast<DataGrid*>(entry.SavedObject.data())->setReadOnly(entry.ReadOnly);
+        else if (entry.SavedClass == kDbGrid) {
+            if (auto* plain = qobject_cast<DataGrid*>(entry.SavedObject.data()))
+                plain->setReadOnly(entry.ReadOnly);
+            else
+                static_cast<DbGrid*>(entry.SavedObject.data())->setEditTriggers(entry.EditTriggers);
+        }
     }
     return count > 0 ? saved[0].OnShow : std::function<void(QObject*)>{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,8 @@ struct TSavedObject {
     QString SavedClass;
     bool Enabled = false;
     bool ReadOnly = false;
+    // A grid suite's view: its edit triggers before the lock.
+    QAbstractItemView::EditTriggers EditTriggers;
     // Entry 0 only: the window's show handler.
     std::function<void(QObject* Sender)> OnShow;
     std::function<void(QObject* Sender)> OnEnter;
@@ -28,12 +31,12 @@ struct TSavedObject {
 inline constexpr int kMaxSavedObjects = 512;
 using TSavedObjects = std::array<TSavedObject, kMaxSavedObjects + 1>;
 
-// The class names the read-only edit saves, for COMPONENT's exact class (subclasses and the
-// grid suite's own buttons and grids do not count); empty for anything else.
+// The class names the read-only edit saves, by COMPONENT's kind: any speed button, menu item
+// or data grid (subclasses and the grid suite's views included); empty for anything else.
 QString savedClassOf(const QObject* component);
 
 // Disables every button and menu item of FORM but KEEPBUTTON and KEEPITEM and makes every
-// plain data grid read-only, saving their states after entry 0 (which gets SHOWHANDLER).
+// data grid read-only, saving their states after entry 0 (which gets SHOWHANDLER).
 // Returns the number of entries in use. Components beyond the table's room are left alone.
 int saveAndLock(QObject* form, TSavedObjects& saved, std::function<void(QObject*)> showHandler,
                 const QObject* keepButton, const QObject* keepItem);

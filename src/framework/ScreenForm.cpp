@@ -1,6 +1,8 @@
 #include "ScreenForm.h"
 
 #include "Application.h"
+#include "DbGrid.h"
+#include "FormKeys.h"
 
 #include <QCloseEvent>
 #include <QScopedValueRollback>
@@ -13,6 +15,31 @@ ScreenForm::ScreenForm(QWidget* parent) : Retranslatable<QDialog>(parent) {
 }
 
 ScreenForm::~ScreenForm() = default;
+
+void ScreenForm::FormCreate(QObject*) {}
+
+void ScreenForm::FormDestroy(QObject*) {}
+
+void ScreenForm::ensureCreated() {
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate(this);
+}
+
+void ScreenForm::ensureDestroyed() {
+    if (m_destroyed || !m_created)
+        return;
+    m_destroyed = true;
+    FormDestroy(this);
+}
+
+void destroyScreen(ScreenForm* screen) {
+    if (!screen)
+        return;
+    guard([screen] { screen->ensureDestroyed(); });
+    delete screen;
+}
 
 void ScreenForm::FormShow(QObject*) {}
 
@@ -28,6 +55,7 @@ void ScreenForm::reject() {
 }
 
 void ScreenForm::showEvent(QShowEvent* event) {
+    guard([this] { ensureCreated(); });
     QDialog::showEvent(event);
     // A window coming back from the task bar is not being shown again.
     if (event->spontaneous() || !OnShow)
@@ -52,6 +80,8 @@ void ScreenForm::closeEvent(QCloseEvent* event) {
 }
 
 bool ScreenForm::event(QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete)
+        guard([this] { ensureDestroyed(); });
     const bool result = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
         guard([this] { FormActivate(this); });
@@ -60,6 +90,21 @@ bool ScreenForm::event(QEvent* event) {
 
 void ScreenForm::selectNextControl() {
     focusNextChild();
+}
+
+void ScreenForm::enterAsTab(int& Key, int keepers) {
+    if (!isEnterKey(Key))
+        return;
+    QWidget* focused = focusWidget();
+    if (((keepers & MemoKeepsEnter) && isMemo(focused)) ||
+        ((keepers & GridSuiteKeepsEnter) && isGridSuiteGrid(focused)))
+        return;
+    if (isDataGrid(focused)) {
+        selectNextColumn(static_cast<DbGrid*>(focused));
+        return;
+    }
+    Key = 0;
+    selectNextControl();
 }
 
 } // namespace vorta

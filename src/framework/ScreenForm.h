@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QCloseEvent;
 class QShowEvent;
@@ -29,6 +31,15 @@ public:
     // read-only edit does). Empty: showing runs no handler.
     std::function<void(QObject* Sender)> OnShow;
 
+    // Run once each: FormCreate after the whole screen (derived parts included) is built, by
+    // createScreen or at the latest before the first show or use; FormDestroy before the
+    // screen is deleted, by destroyScreen or a deferred delete. A constructor or destructor
+    // cannot run a derived screen's override, so none of them calls these.
+    virtual void FormCreate(QObject* Sender);
+    virtual void FormDestroy(QObject* Sender);
+    void ensureCreated();
+    void ensureDestroyed();
+
     virtual void FormShow(QObject* Sender);
     virtual void FormActivate(QObject* Sender);
     // Action starts as Hide; None keeps the window open, Free also deletes it once hidden.
@@ -45,8 +56,36 @@ protected:
     // Moves the focus to the next control in tab order (VCL's SelectNext).
     void selectNextControl();
 
+    // Which controls keep their Enter instead of moving on.
+    enum EnterKeeper { MemoKeepsEnter = 1, GridSuiteKeepsEnter = 2 };
+    // Enter-as-Tab, as the bases do it: in a plain data grid Enter moves the selected column
+    // (the key still reaches the grid); in a control of KEEPERS it stays that control's;
+    // anywhere else the focus moves to the next control and KEY becomes 0.
+    void enterAsTab(int& Key, int keepers);
+
 private:
     bool m_closing = false;
+    bool m_created = false;
+    bool m_destroyed = false;
 };
+
+// The one way to make a screen: built, then its FormCreate run once.
+template <class Screen, class... Args> Screen* createScreen(Args&&... args) {
+    auto* screen = new Screen(std::forward<Args>(args)...);
+    screen->ensureCreated();
+    return screen;
+}
+
+// The one way to drop one: FormDestroy first, while the whole screen still exists.
+void destroyScreen(ScreenForm* screen);
+
+struct ScreenDeleter {
+    void operator()(ScreenForm* screen) const { destroyScreen(screen); }
+};
+template <class Screen> using ScreenPtr = std::unique_ptr<Screen, ScreenDeleter>;
+
+template <class Screen, class... Args> ScreenPtr<Screen> makeScreen(Args&&... args) {
+    return ScreenPtr<Screen>(createScreen<Screen>(std::forward<Args>(args)...));
+}
 
 } // namespace vorta

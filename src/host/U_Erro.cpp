@@ -24,7 +24,7 @@ namespace vorta {
 
 namespace {
 
-// The user's text for a raw error message (bound by position: the parser takes no numeric names).
+// The user's text for a raw error message.
 const char* const kMensagemErro = R"(SELECT pkg_erro_mensagem_erro(:1) AS mensagem)";
 
 // Run after the inconsistency procedures reset the accounting state.
@@ -179,10 +179,18 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) {
     if (dynamic_cast<const Abort*>(&E))
         return;
     const QString message = messageOf(E);
-    if (message.contains(kMarcaContabilizacao, Qt::CaseSensitive))
-        processaContabilizacao();
-    else
+    if (!message.contains(kMarcaContabilizacao, Qt::CaseSensitive)) {
         mostraMensagem(message);
+        return;
+    }
+    try {
+        processaContabilizacao();
+    } catch (const Abort&) {
+    } catch (const std::exception& failure) {
+        // The report (or recording what it shows) failed: that failure is what the user must
+        // read, here like any other error, never as the raw accounting text.
+        mostraMensagem(messageOf(failure));
+    }
 }
 
 void TF_Erro::mostraMensagem(const QString& message) {

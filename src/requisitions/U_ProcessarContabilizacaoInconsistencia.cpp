@@ -63,8 +63,7 @@ const Coluna kColunas[] = {
 // What the error form drives: the form for one CTB_ONLINE error, released with the adapter.
 class InconsistenciaContabil : public InconsistencyReport {
 public:
-    InconsistenciaContabil()
-        : m_form(std::make_unique<TF_ProcessarContabilizacaoInconsistencia>()) {
+    InconsistenciaContabil() : m_form(makeScreen<TF_ProcessarContabilizacaoInconsistencia>()) {
         F_ProcessarContabilizacaoInconsistencia = m_form.get();
     }
 
@@ -79,7 +78,7 @@ public:
     void showModal() override { m_form->exec(); }
 
 private:
-    std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> m_form;
+    ScreenPtr<TF_ProcessarContabilizacaoInconsistencia> m_form;
 };
 
 } // namespace
@@ -124,7 +123,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     TF_ProcessarContabilizacaoInconsistencia::retranslateUi();
     Q_Inconsistencia->open();
-    TF_ProcessarContabilizacaoInconsistencia::FormCreate(this);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,6 +38,29 @@ using vorta::test::TestDatabase;
 using namespace vorta::test::detailgrid;
 
 namespace {
+
+// A screen's own kind of speed button: the read-only edit must lock it like the plain one.
+class BotaoProprio : public SpeedButton {
+    Q_OBJECT
+public:
+    using SpeedButton::SpeedButton;
+};
+
+// What was enabled and editable at the moment the window first showed.
+class ShowSnapshot : public QObject {
+public:
+    std::function<void()> take;
+    bool taken = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !taken) {
+            taken = true;
+            take();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A detail screen of an item: name (the first field), quantity (its exit refuses a negative
 // one), remarks, a plain data grid and a grid suite's grid of the item's parts, a speed
@@ -54,6 +78,7 @@ public:
     DbEdit* edtUltimo = new DbEdit(clientArea());
     SpeedButton* btnExtra = new SpeedButton(clientArea());
     SpeedButton* btnDesenho = new SpeedButton(clientArea());
+    BotaoProprio* btnProprio = new BotaoProprio(clientArea());
     QMenu* PopupMenu3 = new QMenu(this);
     QAction* Extra1 = new QAction(this);
     QAction* Extra2 = new QAction(this);
@@ -70,7 +95,8 @@ public:
                                                            {cxGridPartes, "cxGridPartes"},
                                                            {edtUltimo, "edtUltimo"},
                                                            {btnExtra, "btnExtra"},
-                                                           {btnDesenho, "btnDesenho"}};
+                                                           {btnDesenho, "btnDesenho"},
+                                                           {btnProprio, "btnProprio"}};
         for (const auto& [w, name] : named)
             w->setObjectName(name);
         edtNome->setDataSource(DS_Item);
@@ -100,7 +126,7 @@ public:
         auto* layout = new QVBoxLayout(clientArea());
         for (QWidget* w :
              std::initializer_list<QWidget*>{edtNome, edtQtde, mmoObs, DBGridPartes, cxGridPartes,
-                                             edtUltimo, btnExtra, btnDesenho})
+                                             edtUltimo, btnExtra, btnDesenho, btnProprio})
             layout->addWidget(w);
         resize(525, 600);
 
@@ -110,7 +136,6 @@ public:
         Q_Partes->open();
         // The design-time active control.
         edtNome->setFocus();
-        FormCreate(this);
     }
 
     void FormShow(QObject* Sender) override {
@@ -156,6 +181,10 @@ private slots:
     void enterAsTab_data();
     void enterAsTab();
     void cliqueTituloSortsTheGrid();
+    void firstTabFieldIsTheDesignTimeControl();
+    void readOnlyEditLocksEveryKindBeforeShowing();
+    void itemGridKeysWinWhileTheGridHasTheFocus();
+    void directExitConnectionsAreReported();
     void textsByLanguage_data();
     void textsByLanguage();
 
@@ -719,6 +748,127 @@ void TstDetailGrid5::textsByLanguage() {
         {screen.Exclui1, QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
     for (const auto& [item, keys] : shortcuts)
         QCOMPARE(item->shortcut(), keys);
+}
+
+void TstDetailGrid5::firstTabFieldIsTheDesignTimeControl() {
+    MessageRecorder messages({ModalResult::No, ModalResult::No});
+    messages.setStrict();
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    QList<QWidget*> focusedAtShow;
+    ModalDriver driver;
+    for (int i = 0; i < 2; ++i)
+        driver.whenModal([&](QWidget*) {
+            QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+            focusedAtShow << QApplication::focusWidget();
+            // Left elsewhere: the next show must not start there.
+            focus(screen.mmoObs);
+            QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+        });
+    screen.NovoRegistro(&lista.query);
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(screen.FirstTabField.data(), static_cast<QWidget*>(screen.edtNome));
+    QCOMPARE(focusedAtShow, (QList<QWidget*>{screen.edtNome, screen.edtNome}));
+}
+
+void TstDetailGrid5::readOnlyEditLocksEveryKindBeforeShowing() {
+    Lista lista;
+    QVERIFY(lista.locate(2));
+    DetalheItem screen(&lista.query);
+    const auto designedTriggers = screen.cxGridPartes->editTriggers();
+    QVERIFY(designedTriggers != QAbstractItemView::NoEditTriggers);
+    const auto states = [&] {
+        return QMap<QString, bool>{{"B_Grava", screen.B_Grava->isEnabled()},
+                                   {"btnProprio", screen.btnProprio->isEnabled()},
+                                   {"Grava1", screen.Grava1->isEnabled()},
+                                   {"DBGridPartes editable", !screen.DBGridPartes->isReadOnly()},
+                                   {"cxGridPartes editable", screen.cxGridPartes->editTriggers() !=
+                                                                 QAbstractItemView::NoEditTriggers},
+                                   {"B_Sair", screen.B_Sair->isEnabled()}};
+    };
+    const QMap<QString, bool> designed = states();
+    restrictUpdate(true);
+    QMap<QString, bool> atShow;
+    ShowSnapshot snapshot;
+    snapshot.take = [&] { atShow = states(); };
+    screen.installEventFilter(&snapshot);
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) { QTest::mouseClick(screen.B_Sair, Qt::LeftButton); });
+    screen.AlteraRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QVERIFY(snapshot.taken);
+    QMap<QString, bool> locked;
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it)
+        locked[it.key()] = false;
+    locked["B_Sair"] = true;
+    QCOMPARE(atShow, locked);
+    QCOMPARE(screen.shows, 1);
+
+    restrictUpdate(false);
+    MessageRecorder messages({ModalResult::No});
+    QMap<QString, bool> restored;
+    driver.whenModal([&](QWidget*) {
+        restored = states();
+        QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(restored, designed);
+    QCOMPARE(screen.cxGridPartes->editTriggers(), designedTriggers);
+}
+
+void TstDetailGrid5::itemGridKeysWinWhileTheGridHasTheFocus() {
+    MessageRecorder messages({ModalResult::No});
+    messages.setStrict();
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    screen.attachItemMenu(screen.DBGridPartes);
+    int added = 0;
+    int deleted = 0;
+    int created = 0;
+    connect(screen.Adiciona1, &QAction::triggered, &screen, [&] { ++added; });
+    connect(screen.Exclui1, &QAction::triggered, &screen, [&] { ++deleted; });
+    connect(screen.Novo1, &QAction::triggered, &screen, [&] { ++created; });
+    QList<int> counts;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        focus(screen.DBGridPartes);
+        QTest::keyClick(screen.DBGridPartes, Qt::Key_Insert);
+        QTest::keyClick(screen.DBGridPartes, Qt::Key_Delete, Qt::ControlModifier);
+        counts << added << deleted << created;
+        // A locked grid action swallows its key: the window's New must not run instead.
+        screen.Adiciona1->setEnabled(false);
+        QTest::keyClick(screen.DBGridPartes, Qt::Key_Insert);
+        counts << added << created;
+        // Elsewhere in the window Insert is the window's New (save and start another).
+        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QTest::keyClick(screen.edtNome, Qt::Key_Insert);
+        counts << added << created;
+        QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
+    });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+    QCOMPARE(counts, (QList<int>{1, 1, 0, 1, 0, 1, 1}));
+    QCOMPARE(nomeOf(10), QStringLiteral("Rebite"));
+}
+
+void TstDetailGrid5::directExitConnectionsAreReported() {
+    Lista lista;
+    DetalheItem screen(&lista.query);
+    QVERIFY(screen.unboundExits().isEmpty());
+    // Wired past bindExit: a save could not stop on its refusal.
+    connect(screen.edtUltimo, &DbEdit::exited, &screen, [] {});
+    QCOMPARE(screen.unboundExits(), QList<DbEdit*>{screen.edtUltimo});
+#ifdef QT_NO_DEBUG
+    // Release builds say so when the window shows (debug builds stop there).
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("edtUltimo.*bindExit")));
+    MessageRecorder messages({ModalResult::No});
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) { QTest::mouseClick(screen.B_Sair, Qt::LeftButton); });
+    screen.NovoRegistro(&lista.query);
+    QVERIFY(driver.finished());
+#endif
 }
 
 QTEST_MAIN(TstDetailGrid5)

@@ -392,16 +392,30 @@ void TstUErro::accountingFailureOpensTheReport() {
         });
     ShowCounter errorWindow;
     F_Erro->installEventFilter(&errorWindow);
+    // A failure of the report is shown by this window, like any other error.
+    QString memo;
+    ModalDriver driver;
+    if (!error.isEmpty())
+        driver.whenModal([&](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(F_Erro));
+            memo = F_Erro->Memo1->toPlainText();
+            QTest::mouseClick(F_Erro->SpeedButton1, Qt::LeftButton);
+        });
 
-    QString raised;
+    bool raised = false;
     try {
         F_Erro->Translate(nullptr, DatabaseError(QStringLiteral(
                                        "ORA-20100: CTB_ONLINE - lançamento não contabilizado")));
-    } catch (const Error& e) {
-        raised = e.message();
+    } catch (...) {
+        raised = true;
     }
-    QCOMPARE(raised, error);
-    QCOMPARE(errorWindow.shows, 0);
+    QVERIFY(!raised);
+    QVERIFY(driver.finished());
+    // The report's failure is the technical text; the raw accounting text is not shown.
+    QVERIFY(!memo.contains(QStringLiteral("CTB_ONLINE")));
+    if (!error.isEmpty())
+        QCOMPARE(F_Erro->mensagemTecnica(), error);
+    QCOMPARE(errorWindow.shows, error.isEmpty() ? 0 : 1);
     QCOMPARE(log.created, factory ? 1 : 0);
     QCOMPARE(log.shown, shown);
     if (shown > 0) {

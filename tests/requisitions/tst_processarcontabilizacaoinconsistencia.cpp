@@ -260,10 +260,10 @@ void TstProcessarContabilizacaoInconsistencia::headerNamesCompanyAndPeriod() {
     QFETCH(QVariant, company);
     QFETCH(QString, name);
     setCompany(company);
-    const TF_ProcessarContabilizacaoInconsistencia form;
-    QCOMPARE(form.sEmpresaContabil, name);
+    const auto form = makeScreen<TF_ProcessarContabilizacaoInconsistencia>();
+    QCOMPARE(form->sEmpresaContabil, name);
     const QString today = serverDate();
-    QCOMPARE(form.sPeriodoContabil, today + QStringLiteral(" a ") + today);
+    QCOMPARE(form->sPeriodoContabil, today + QStringLiteral(" a ") + today);
 }
 
 void TstProcessarContabilizacaoInconsistencia::printsTheReportOnA4_data() {

@@ -31,6 +31,10 @@ public:
     void setCharCase(CharCase charCase);
     CharCase charCase() const { return m_charCase; }
 
+    // How many receivers exited() has: a detail screen checks that only its own binding
+    // listens, since a save can stop on no other.
+    int exitReceivers() const { return receivers(SIGNAL(exited())); }
+
 signals:
     // The focus left the control after its text was written into the field.
     void exited();

@@ -1,6 +1,7 @@
 #include "MessageRecorder.h"
 
 #include <QStringList>
+#include <QTest>
 
 namespace vorta::test {
 
@@ -14,6 +15,11 @@ MessageRecorder::MessageRecorder(std::initializer_list<int> answers) : MessageRe
 
 MessageRecorder::~MessageRecorder() {
     Dialogs::setResponder(m_previous);
+    if (m_strict && !m_answers.empty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 expected message(s) never shown; shown: %2")
+                                    .arg(m_answers.size())
+                                    .arg(texts().join(QStringLiteral(" | ")))),
+                     __FILE__, __LINE__);
 }
 
 MessageRecorder& MessageRecorder::answer(std::initializer_list<int> answers) {
@@ -44,6 +50,9 @@ int MessageRecorder::respond(const MessageRecord& record) {
         m_answers.pop_front();
         return result;
     }
+    if (m_strict)
+        QTest::qFail(qPrintable(QStringLiteral("unexpected message: %1").arg(record.text)),
+                     __FILE__, __LINE__);
     return m_defaultAnswer != ModalResult::None ? m_defaultAnswer
                                                 : Dialogs::defaultResult(record.buttons);
 }

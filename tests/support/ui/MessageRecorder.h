@@ -27,6 +27,12 @@ public:
     // Queues answers for the next messages, in order.
     MessageRecorder& answer(std::initializer_list<int> answers);
     void setDefaultAnswer(int answer) { m_defaultAnswer = answer; }
+    // Strict: a message with no queued answer fails the running test, and so do answers still
+    // queued when the recorder goes (a message that was expected never came).
+    MessageRecorder& setStrict(bool strict = true) {
+        m_strict = strict;
+        return *this;
+    }
 
     const QList<MessageRecord>& messages() const { return m_messages; }
     int count() const { return static_cast<int>(m_messages.size()); }
@@ -44,6 +50,7 @@ private:
     QList<MessageRecord> m_messages;
     std::deque<int> m_answers;
     int m_defaultAnswer = ModalResult::None;
+    bool m_strict = false;
 };
 
 } // namespace vorta::test
