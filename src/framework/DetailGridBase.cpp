@@ -5,7 +5,7 @@
 #include "Dialogs.h"
 #include "ItemGridMenu.h"
 #include "Query.h"
-#include "U_VORTA.h"
+#include "RecordChanges.h"
 #include "UserRestrictions.h"
 
 #include <QAction>

@@ -1,7 +1,6 @@
 #include "U_Relatorio_Default5.h"
 
 #include "ReportItems.h"
-#include "U_VORTA.h"
 
 #include <QFont>
 #include <QRectF>
@@ -21,9 +20,9 @@ QFont arial(int points) {
     return font;
 }
 
-QImage companyLogo() {
-    const std::unique_ptr<QImage> logo = LogotipoEmpresa();
-    return logo ? *logo : QImage();
+TF_Relatorio_Default5::LogoSource& defaultLogoSource() {
+    static TF_Relatorio_Default5::LogoSource source;
+    return source;
 }
 
 constexpr double titleLeftPx = 160;
@@ -31,8 +30,13 @@ constexpr double pageNumberWidthPx = 60;
 
 } // namespace
 
+void TF_Relatorio_Default5::setDefaultLogoSource(LogoSource source) {
+    defaultLogoSource() = std::move(source);
+}
+
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* parent)
-    : Report(parent), QRBand2(pageHeader()), QRBand4(pageFooter()), m_logoSource(&companyLogo) {
+    : Report(parent), QRBand2(pageHeader()), QRBand4(pageFooter()),
+      m_logoSource(defaultLogoSource()) {
     setObjectName(QStringLiteral("TF_Relatorio_Default5"));
     setPageSetup(PageSetup(PageSetup::Paper::A4, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
     setDefaultFont(arial(10));

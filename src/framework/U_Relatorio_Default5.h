@@ -30,6 +30,9 @@ public:
     // database may replace it. An empty image prints an empty box.
     using LogoSource = std::function<QImage()>;
     void setLogoSource(LogoSource source) { m_logoSource = std::move(source); }
+    // Where reports made from now on take the company logo (the host's utility reads it from
+    // the database); none by default.
+    static void setDefaultLogoSource(LogoSource source);
 
     // Width of the bands in design pixels (718 portrait, 1046 landscape).
     double bandWidthPx() const;

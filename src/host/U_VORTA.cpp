@@ -4,6 +4,7 @@
 #include "DbDateEdit.h"
 #include "DbRadioGroup.h"
 #include "Query.h"
+#include "U_Relatorio_Default5.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -268,24 +269,11 @@ void HabilitaControles(QWidget* container, bool habilita) {
     }
 }
 
-bool RegistroAlterado(const Query* query) {
-    if (!query || !query->isActive() || query->isEmpty())
-        return false;
-    const Query::State state = query->state();
-    for (int i = 0; i < query->fieldCount(); ++i) {
-        const Field& f = query->field(i);
-        if (f.kind() == FieldKind::Blob) {
-            if (f.isModified())
-                return true;
-        } else if (state == Query::State::Edit) {
-            if (Field::editText(f.value(), f.kind()) != Field::editText(f.oldValue(), f.kind()))
-                return true;
-        } else if (state == Query::State::Insert) {
-            if (!f.isNull())
-                return true;
-        }
-    }
-    return false;
+void installCompanyLogo() {
+    TF_Relatorio_Default5::setDefaultLogoSource([] {
+        const std::unique_ptr<QImage> logo = LogotipoEmpresa();
+        return logo ? *logo : QImage();
+    });
 }
 
 QVariant IIf(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordChanges.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -52,10 +54,10 @@ bool MaterialEstaBloqueado(double codigo_material);
 // (still selectable), other editors, buttons, check boxes, radio groups, date edits, combo
 // boxes and grids are enabled or disabled; labels and panels stay as they are.
 void HabilitaControles(QWidget* container, bool habilita);
-// True when the current record of an open query holds a change not yet saved: a blob marked
-// modified, in an edit a field whose text differs from its old text, in an insert a field that
-// is not null.
-bool RegistroAlterado(const Query* query);
+// RegistroAlterado lives with the query (RecordChanges.h): the framework needs it too.
+
+// Makes LogotipoEmpresa the logo of every report of the framework made from now on.
+void installCompanyLogo();
 // ifTrue when condition converts to true, else ifFalse.
 QVariant IIf(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse);
 

@@ -12,6 +12,7 @@
 #include "ReportItems.h"
 #include "TestDatabase.h"
 #include "U_Listagem5.h"
+#include "U_VORTA.h"
 #include "UiChecks.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -449,6 +451,10 @@ void TestListagem5::logoLoadedOncePerReport() {
 }
 
 void TestListagem5::companyLogoFromDatabase() {
+    // What the module does at start: the reports take the logo of the session's company.
+    installCompanyLogo();
+    const auto noDefault =
+        qScopeGuard([] { TF_Relatorio_Default5::setDefaultLogoSource(nullptr); });
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

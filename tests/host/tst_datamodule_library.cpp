@@ -1,5 +1,6 @@
 // The data module: Database1 attached to a connection it never owns, the host's session
 // parameters read and consumed, the self-connect set-up, the company and the grid texts.
+#include "ChildRun.h"
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "GridLocalizer.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -349,13 +351,23 @@ void TstDatamoduleLibrary::gridTextsBesideTheExecutable() {
     QFETCH(int, selected);
     QFETCH(QString, noData);
 
-    const QString path = GridLocalizer::besideExecutablePath();
-    QVERIFY2(!QFile::exists(path), "a file left behind by an earlier run");
-    auto remove = qScopeGuard([&] { QFile::remove(path); });
-    if (!file.isEmpty()) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file.toUtf8());
+    if (!vorta::test::isChildRun()) {
+        // The file goes beside a copy of this program, which does the checks; nothing is
+        // written beside the program itself.
+        QVERIFY2(!QFile::exists(GridLocalizer::besideExecutablePath()),
+                 "a file beside the test program");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!file.isEmpty()) {
+            QFile out(folder.filePath(QString::fromLatin1(GridLocalizer::FileName)));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file.toUtf8());
+        }
+        const vorta::test::ChildRun run =
+            vorta::test::runCopyIn(folder.path(), "gridTextsBesideTheExecutable",
+                                   QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        return;
     }
 
     TDataModule_Library* module = createDataModule();

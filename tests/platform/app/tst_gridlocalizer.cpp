@@ -1,4 +1,5 @@
 // The grid localizer: which language of "traducaodevexpress.ini" the grid ends up speaking.
+#include "ChildRun.h"
 #include "GridLocalizer.h"
 
 #include <QCoreApplication>
@@ -132,22 +133,28 @@ void TstGridLocalizer::besideExecutable() {
     const QString path = GridLocalizer::besideExecutablePath();
     QCOMPARE(QFileInfo(path).dir(), QDir(QCoreApplication::applicationDirPath()));
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("traducaodevexpress.ini"));
-    QVERIFY2(!QFile::exists(path), "a file left behind by an earlier run");
+    GridLocalizer localizer;
+    if (vorta::test::isChildRun()) {
+        // A copy of this program, run from a folder where the file was put beside it.
+        QVERIFY(localizer.loadBesideExecutable());
+        localizer.selectLanguage(1);
+        localizer.activate();
+        QCOMPARE(localizer.text("GridNoDataInfoText"), QStringLiteral("<Sin datos>"));
+        return;
+    }
+    QVERIFY2(!QFile::exists(path), "a file beside the test program");
 
     // Missing: silent, nothing changes, the grid keeps its own texts.
-    GridLocalizer localizer;
     QSignalSpy changed(&localizer, &GridLocalizer::changed);
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(!localizer.loadBesideExecutable());
     QCOMPARE(localizer.languageCount(), 0);
     QCOMPARE(changed.count(), 0);
 
-    QVERIFY(writeFile(path, kTwoLanguages));
-    const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
-    QVERIFY(localizer.loadBesideExecutable());
-    localizer.selectLanguage(1);
-    localizer.activate();
-    QCOMPARE(localizer.text("GridNoDataInfoText"), QStringLiteral("<Sin datos>"));
+    // Present: read by a copy of this program beside which the file was written.
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("traducaodevexpress.ini")), kTwoLanguages));
+    const vorta::test::ChildRun run = vorta::test::runCopyIn(m_dir.path(), "besideExecutable");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 }
 
 QTEST_MAIN(TstGridLocalizer)
