@@ -7,7 +7,7 @@ Reads the catalogue text (Markdown: the SOAP interfaces, their operations, the d
 class lists, the contracts whose properties are listed, and the bank-slip JSON field maps) and
 writes, into OUTDIR (default src/integration):
   CatalogueTables.cpp  the interface, operation, type, property-name and field-map rows
-  DataContracts.h/.cpp the contract classes whose properties the text lists
+  UNIT.h/.cpp          per unit, the contract classes whose properties the text lists
 The output is committed; run again only when the catalogue text changes, and review the diff.
 Every count the text states is checked here too, so a misread list stops the run.
 """
@@ -479,12 +479,7 @@ def emit_contracts(contracts, types, pnames):
     for u, c, p in contracts:
         if u not in units:
             units.append(u)
-    h = [HEADER, "#pragma once\n\n#include \"ContractWriter.h\"\n#include \"Remotable.h\"\n#include \"XsdTypes.h\"\n\n",
-         "#include <QList>\n#include <QString>\n\n",
-         "// The data contracts whose elements the catalogue lists, each unit with its own copy.\n",
-         "// Optional elements keep a Specified flag that every write raises; the contract owns\n",
-         "// the objects and array elements it holds.\n"]
-    cpp = [HEADER, '#include "DataContracts.h"\n\n']
+    files = {}
     for unit in units:
         emit_units = ["ApisulLog", "ApisulLogProd"] if unit == "ApisulLog" else [unit]
         listed = {c: p for u, c, p in contracts if u == unit}
@@ -529,6 +524,13 @@ def emit_contracts(contracts, types, pnames):
                     (t["element_class"] or stem(t["name"]) == stem(t["base"])):
                 need(t["name"])
         for un in emit_units:
+            h = [HEADER, "#pragma once\n\n#include \"ContractWriter.h\"\n#include \"Remotable.h\"\n"
+                 "#include \"XsdTypes.h\"\n\n#include <QList>\n#include <QString>\n\n",
+                 "// The data contracts of %s whose elements the catalogue lists, the classes they\n"
+                 "// refer to and their element classes. Optional elements keep a Specified flag that\n"
+                 "// every write raises; a contract owns the objects and array elements it holds.\n" % un]
+            cpp = [HEADER, '#include "%s.h"\n\n' % un, "namespace vorta::integration::%s {\n\n" % un,
+                   "using soap::release;\nusing soap::releaseAll;\n\n"]
             h.append("\nnamespace vorta::integration::%s {\n\n" % un)
             for c in order:
                 h.append("class %s;\n" % c)
@@ -614,24 +616,19 @@ def emit_contracts(contracts, types, pnames):
                 h.append("\nprivate:\n")
                 h.extend(priv)
                 h.append("};\n")
-                cpp.append("void %s::%s::writeProperties(soap::ContractWriter& w) const {\n" % (un, c))
+                cpp.append("void %s::writeProperties(soap::ContractWriter& w) const {\n" % c)
                 cpp.append("    %s::writeProperties(w);\n" % base)
                 cpp.extend(write)
                 cpp.append("}\n\n")
                 if dtor:
-                    cpp.append("%s::%s::~%s() {\n" % (un, c, c))
+                    cpp.append("%s::~%s() {\n" % (c, c))
                     cpp.extend(dtor)
                     cpp.append("}\n\n")
             h.append("\n} // namespace vorta::integration::%s\n" % un)
-    h.insert(3, "namespace vorta::integration {\n\n"
-                "// Frees an owned object, clearing the field first so nothing points at freed memory.\n"
-                "template <typename T>\nvoid release(T*& field) {\n    T* owned = field;\n    field = nullptr;\n    delete owned;\n}\n\n"
-                "// Frees every element of an owned array, each slot emptied before its element is freed.\n"
-                "template <typename T>\nvoid releaseAll(QList<T*>& array) {\n    for (T*& slot : array)\n        release(slot);\n    array.clear();\n}\n\n"
-                "} // namespace vorta::integration\n\n")
-    cpp.insert(2, "namespace vorta::integration {\n\n")
-    cpp.append("} // namespace vorta::integration\n")
-    return "".join(h), "".join(cpp)
+            cpp.append("} // namespace vorta::integration::%s\n" % un)
+            files[un + ".h"] = "".join(h)
+            files[un + ".cpp"] = "".join(cpp)
+    return files
 
 
 def main():
@@ -654,13 +651,14 @@ def main():
         if t["unit"] not in unit_order:
             fail("unit without interface: " + t["unit"])
     files = {"CatalogueTables.cpp": emit_tables(interfaces, types, pnames, fmaps, unit_order)}
-    files["DataContracts.h"], files["DataContracts.cpp"] = emit_contracts(contracts, types, pnames)
+    files.update(emit_contracts(contracts, types, pnames))
     for name, text in files.items():
-        path = os.path.join(outdir, name)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
         # the repository's style, so that a regeneration diffs only where the text changed
-        subprocess.run(["clang-format", "-i", "--style=file", path], cwd=ROOT, check=True)
+        text = subprocess.run(["clang-format", "--assume-filename",
+                               os.path.join(ROOT, "src", "integration", name)],
+                              input=text, capture_output=True, text=True, check=True).stdout
+        with open(os.path.join(outdir, name), "w", encoding="utf-8") as f:
+            f.write(text)
     print("%d interfaces, %d operations, %d types, %d field maps, %d contracts" % (
         len(interfaces), sum(len(i["ops"]) for i in interfaces), len(types), len(fmaps), len(contracts)))
 

@@ -1,6 +1,12 @@
 // The data contracts on the wire and in memory: an optional element is written once its
 // property was written, in schema order; a contract frees what it owns exactly once.
-#include "DataContracts.h"
+#include "ApisulLog.h"
+#include "ApisulLogProd.h"
+#include "WSCargas.h"
+#include "WSIntegracaoRavex.h"
+#include "WS_CEP.h"
+#include "WS_MDE.h"
+#include "WS_PamCard.h"
 
 #include <QTest>
 #include <QXmlStreamReader>
