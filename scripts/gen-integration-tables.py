@@ -16,6 +16,11 @@ import re
 import subprocess
 import sys
 
+# the headings of the three sections read
+CATALOGUE = "SOAP service catalogue"
+CONTRACTS = "Data-contract families"
+FIELD_MAPS = "JSON field maps"
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -51,9 +56,17 @@ def find(lines, prefix, start=0):
     fail("line not found: " + prefix)
 
 
+def heading(lines, title, start=0):
+    for i in range(start, len(lines)):
+        if lines[i].startswith("# ") and lines[i].rstrip().endswith(title):
+            return i
+    fail("heading not found: " + title)
+
+
 def section(lines, title, next_title):
-    a = find(lines, title)
-    b = find(lines, next_title, a + 1)
+    """The lines from the heading that ends with title up to the one that ends with next_title."""
+    a = heading(lines, title)
+    b = heading(lines, next_title, a + 1)
     return lines[a:b]
 
 
@@ -105,7 +118,7 @@ def ns_ref(text):
 
 
 def read_interfaces(lines):
-    part = section(lines, "# Part 6.1", "# Part 6.2")
+    part = section(lines, CATALOGUE, CONTRACTS)
     # which unit declares each interface
     svc = table_after(part, find(part, "Sixteen interfaces"))
     unit_of = {}
@@ -221,7 +234,7 @@ ISMP_RESULTS = set()
 
 
 def read_types(lines):
-    part = section(lines, "# Part 6.2", "# Part 6.3")
+    part = section(lines, CONTRACTS, FIELD_MAPS)
     sizes = {}
     for row in table_after(part, find(part, "Sizes of the sets:")):
         nums = [0 if c in ("none",) else int(re.sub(r"\D.*", "", c)) for c in row[2:6]]
@@ -316,7 +329,7 @@ def read_types(lines):
             fail("%s: read %s, stated %s" % (unit, got, (classes, elements, arrays, enums)))
     # external property names: the ones the text lists
     pnames = []
-    part61 = section(lines, "# Part 6.1", "# Part 6.2")
+    part61 = section(lines, CATALOGUE, CONTRACTS)
     for row in table_after(part61, find(part61, "External property names of the delivery-tracking")):
         pnames.append(("WSIntegracaoRavex", ticks(row[0])[0], ticks(row[1])[0], row[2].strip('"')))
     m = re.search(r'The freight-payment unit registers one: `(\w+)`, property `(\w+)`, item element name "(\w+)"',
@@ -328,7 +341,7 @@ def read_types(lines):
 # ---------------------------------------------------------------- JSON field maps
 
 def read_field_maps(lines):
-    part = section(lines, "# Part 6.3", "# Order of building")
+    part = section(lines, FIELD_MAPS, "Order of building")
     rows = []
     for r in table_after(part, find(part, "List 1, the slip")):
         key = "" if r[0] == "empty" else r[0].strip('"')
@@ -356,7 +369,7 @@ def flags_of(text):
 
 
 def read_contracts(lines):
-    part = section(lines, "# Part 6.2", "# Part 6.3")
+    part = section(lines, CONTRACTS, FIELD_MAPS)
     contracts = []  # (unit, class, [(prop, type, flags)])
 
     def from_table(header, unit, cls):
