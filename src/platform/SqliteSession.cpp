@@ -27,8 +27,8 @@ QVariant argValue(sqlite3_value* v) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                           sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
-                                   sqlite3_value_bytes(v)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
         return {};
     }
@@ -92,7 +92,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
-QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString errorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 // Runs one statement with $1..$n bound to args; onRow sees each row until it returns false.
 void runStatement(sqlite3* db, const QString& sql, const QVariantList& args,
@@ -178,7 +180,8 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
                          return true;
                      });
         if (value.isNull()) {
-            const QByteArray msg = QStringLiteral("sequence \"%1\" does not exist").arg(name).toUtf8();
+            const QByteArray msg =
+                QStringLiteral("sequence \"%1\" does not exist").arg(name).toUtf8();
             sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
             return;
         }
@@ -190,7 +193,9 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnTruncDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv, [&](const QDateTime& dt) { resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC)); });
+    dateFunction(ctx, argv, [&](const QDateTime& dt) {
+        resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC));
+    });
 }
 
 void fnAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -220,19 +225,22 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnFirstDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
-        resultDateTime(ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
+        resultDateTime(
+            ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
         const QDate d = dt.date();
-        resultDateTime(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
+        resultDateTime(
+            ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnYearOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv, [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
+    dateFunction(ctx, argv,
+                 [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
 }
 
 void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -266,8 +274,12 @@ void caseFunction(sqlite3_context* ctx, sqlite3_value** argv, bool upper) {
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
-void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, true); }
-void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, false); }
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    caseFunction(ctx, argv, true);
+}
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    caseFunction(ctx, argv, false);
+}
 
 void fnSessionGet(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString key = argValue(argv[0]).toString().toUpper();
@@ -356,7 +368,9 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-void destroyRoutineCall(void* p) { delete static_cast<RoutineCall*>(p); }
+void destroyRoutineCall(void* p) {
+    delete static_cast<RoutineCall*>(p);
+}
 
 } // namespace
 
@@ -378,24 +392,47 @@ void SqliteSession::registerVocabulary() {
         bool deterministic;
     };
     static const Def defs[] = {
-        {"sysdate", 0, fnSysdate, false},        {"db_user", 0, fnDbUser, false},
-        {"nextval", 1, fnNextval, false},        {"trunc_day", 1, fnTruncDay, true},
-        {"add_days", 2, fnAddDays, true},        {"add_months", 2, fnAddMonths, true},
-        {"first_day", 1, fnFirstDay, true},      {"last_day", 1, fnLastDay, true},
-        {"year_of", 1, fnYearOf, true},          {"lpad", 2, fnLpad, true},
-        {"lpad", 3, fnLpad, true},               {"upper", 1, fnUpper, true},
-        {"lower", 1, fnLower, true},             {"session_get", 1, fnSessionGet, false},
-        {"session_set", 2, fnSessionSet, false}, {"raise_error", 1, fnRaiseError, false},
+        {"sysdate", 0, fnSysdate, false},
+        {"db_user", 0, fnDbUser, false},
+        {"nextval", 1, fnNextval, false},
+        {"trunc_day", 1, fnTruncDay, true},
+        {"add_days", 2, fnAddDays, true},
+        {"add_months", 2, fnAddMonths, true},
+        {"first_day", 1, fnFirstDay, true},
+        {"last_day", 1, fnLastDay, true},
+        {"year_of", 1, fnYearOf, true},
+        {"lpad", 2, fnLpad, true},
+        {"lpad", 3, fnLpad, true},
+        {"upper", 1, fnUpper, true},
+        {"lower", 1, fnLower, true},
+        {"session_get", 1, fnSessionGet, false},
+        {"session_set", 2, fnSessionSet, false},
+        {"raise_error", 1, fnRaiseError, false},
     };
     for (const Def& d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         if (sqlite3_create_function_v2(m_handle, d.name, d.args, flags, this, d.fn, nullptr,
                                        nullptr, nullptr) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        remember(d.name, d.args);
     }
     if (sqlite3_create_function_v2(m_handle, "string_agg", 2, SQLITE_UTF8, this, nullptr, aggStep,
                                    aggFinal, nullptr) != SQLITE_OK)
         throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    remember("string_agg", 2);
+}
+
+void SqliteSession::remember(const QByteArray& name, int argCount) {
+    const QPair<QByteArray, int> entry(name, argCount);
+    if (!m_registered.contains(entry))
+        m_registered.append(entry);
+}
+
+void SqliteSession::unregisterFunctions() {
+    for (const auto& [name, argCount] : std::as_const(m_registered))
+        sqlite3_create_function_v2(m_handle, name.constData(), argCount, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    m_registered.clear();
 }
 
 void SqliteSession::loadRoutines() {
@@ -410,8 +447,9 @@ void SqliteSession::loadRoutines() {
     if (!present)
         return;
     QList<Routine> loaded;
-    runStatement(m_handle, QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"),
-                 {}, [&](sqlite3_stmt* st) {
+    runStatement(m_handle,
+                 QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"), {},
+                 [&](sqlite3_stmt* st) {
                      Routine r;
                      r.name = columnValue(st, 0).toString().toLower();
                      r.procedure = columnValue(st, 1).toString() == QLatin1String("procedure");
@@ -432,6 +470,7 @@ void SqliteSession::loadRoutines() {
                                        fnRoutine, nullptr, nullptr,
                                        destroyRoutineCall) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        remember(name, r.argCount);
     }
 }
 
