@@ -27,8 +27,8 @@ QVariant argValue(sqlite3_value* v) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                           sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                                   sqlite3_value_bytes(v)));
     default:
         return {};
     }
@@ -92,9 +92,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
-QString errorText(sqlite3* db) {
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
+QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
 // Runs one statement with $1..$n bound to args; onRow sees each row until it returns false.
 void runStatement(sqlite3* db, const QString& sql, const QVariantList& args,
@@ -180,8 +178,7 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
                          return true;
                      });
         if (value.isNull()) {
-            const QByteArray msg =
-                QStringLiteral("sequence \"%1\" does not exist").arg(name).toUtf8();
+            const QByteArray msg = QStringLiteral("sequence \"%1\" does not exist").arg(name).toUtf8();
             sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
             return;
         }
@@ -193,9 +190,7 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnTruncDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv, [&](const QDateTime& dt) {
-        resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC));
-    });
+    dateFunction(ctx, argv, [&](const QDateTime& dt) { resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC)); });
 }
 
 void fnAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -225,22 +220,19 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnFirstDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
-        resultDateTime(
-            ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
+        resultDateTime(ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
         const QDate d = dt.date();
-        resultDateTime(
-            ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
+        resultDateTime(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnYearOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv,
-                 [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
+    dateFunction(ctx, argv, [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
 }
 
 void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -274,12 +266,8 @@ void caseFunction(sqlite3_context* ctx, sqlite3_value** argv, bool upper) {
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
-void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    caseFunction(ctx, argv, true);
-}
-void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    caseFunction(ctx, argv, false);
-}
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, true); }
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, false); }
 
 void fnSessionGet(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString key = argValue(argv[0]).toString().toUpper();
@@ -368,9 +356,7 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-void destroyRoutineCall(void* p) {
-    delete static_cast<RoutineCall*>(p);
-}
+void destroyRoutineCall(void* p) { delete static_cast<RoutineCall*>(p); }
 
 } // namespace
 
@@ -392,22 +378,14 @@ void SqliteSession::registerVocabulary() {
         bool deterministic;
     };
     static const Def defs[] = {
-        {"sysdate", 0, fnSysdate, false},
-        {"db_user", 0, fnDbUser, false},
-        {"nextval", 1, fnNextval, false},
-        {"trunc_day", 1, fnTruncDay, true},
-        {"add_days", 2, fnAddDays, true},
-        {"add_months", 2, fnAddMonths, true},
-        {"first_day", 1, fnFirstDay, true},
-        {"last_day", 1, fnLastDay, true},
-        {"year_of", 1, fnYearOf, true},
-        {"lpad", 2, fnLpad, true},
-        {"lpad", 3, fnLpad, true},
-        {"upper", 1, fnUpper, true},
-        {"lower", 1, fnLower, true},
-        {"session_get", 1, fnSessionGet, false},
-        {"session_set", 2, fnSessionSet, false},
-        {"raise_error", 1, fnRaiseError, false},
+        {"sysdate", 0, fnSysdate, false},        {"db_user", 0, fnDbUser, false},
+        {"nextval", 1, fnNextval, false},        {"trunc_day", 1, fnTruncDay, true},
+        {"add_days", 2, fnAddDays, true},        {"add_months", 2, fnAddMonths, true},
+        {"first_day", 1, fnFirstDay, true},      {"last_day", 1, fnLastDay, true},
+        {"year_of", 1, fnYearOf, true},          {"lpad", 2, fnLpad, true},
+        {"lpad", 3, fnLpad, true},               {"upper", 1, fnUpper, true},
+        {"lower", 1, fnLower, true},             {"session_get", 1, fnSessionGet, false},
+        {"session_set", 2, fnSessionSet, false}, {"raise_error", 1, fnRaiseError, false},
     };
     for (const Def& d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -447,9 +425,8 @@ void SqliteSession::loadRoutines() {
     if (!present)
         return;
     QList<Routine> loaded;
-    runStatement(m_handle,
-                 QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"), {},
-                 [&](sqlite3_stmt* st) {
+    runStatement(m_handle, QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"),
+                 {}, [&](sqlite3_stmt* st) {
                      Routine r;
                      r.name = columnValue(st, 0).toString().toLower();
                      r.procedure = columnValue(st, 1).toString() == QLatin1String("procedure");
