@@ -19,6 +19,7 @@
 #include "U_VORTA.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QSqlDatabase>
 
 #include <memory>
@@ -41,6 +42,13 @@ int idiomaDe(const QString& value) {
     return ok && language >= Language::Portuguese && language <= Language::English
                ? language
                : Language::Portuguese;
+}
+
+// DEFAULT COMPANY, written with the system's decimal separator; 1 when it is no number.
+double empresaPadrao(const QString& value) {
+    bool ok = false;
+    const double company = QLocale().toDouble(value.trimmed(), &ok);
+    return ok ? company : 1.0;
 }
 
 // A plain SQLite connection of a host gets what the module's SQL needs (schemas, vocabulary,
@@ -105,7 +113,8 @@ void ModuleContext::DBSync(const QString& connectionName) {
         throw Error(QStringLiteral("A conexão '%1' do programa hospedeiro não está aberta")
                         .arg(connectionName));
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (needsPreparation(db)) {
+    const bool prepares = needsPreparation(db);
+    if (prepares) {
         releaseHostConnection();
         const QString user = !db.userName().isEmpty()
                                  ? db.userName()
@@ -125,6 +134,12 @@ void ModuleContext::DBSync(const QString& connectionName) {
     Database1->attach(connectionName);
     // 7. The language.
     Language::setActive(idiomaDe(Database1->paramValue(QStringLiteral("LANGUAGE"))));
+    // A SQLite session begins here, with the module's state on the connection: it takes its
+    // company from DEFAULT COMPANY, as a session the module opens by itself does (1 when
+    // missing or not a number). A server session keeps the company its host set.
+    if (prepares)
+        DataModule_Library->SetEmpresa(
+            empresaPadrao(Database1->paramValue(QStringLiteral("DEFAULT COMPANY"))));
 }
 
 bool ModuleContext::relogioConfere(const QDateTime& local, const QDateTime& server) {
