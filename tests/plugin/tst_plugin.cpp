@@ -142,10 +142,17 @@ public:
 
     QSqlQuery exec(const QString& sql, const QVariantList& args = {}) {
         QSqlQuery q(connection());
-        q.prepare(sql);
-        for (const QVariant& a : args)
-            q.addBindValue(a);
-        if (!q.exec())
+        // PostgreSQL prepares no DDL: a statement without arguments runs as it is.
+        bool ok = false;
+        if (args.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            q.prepare(sql);
+            for (const QVariant& a : args)
+                q.addBindValue(a);
+            ok = q.exec();
+        }
+        if (!ok)
             qWarning("host statement failed: %s", qPrintable(q.lastError().text()));
         return q;
     }
