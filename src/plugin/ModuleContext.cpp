@@ -62,26 +62,49 @@ bool needsPreparation(const QSqlDatabase& db) {
 ModuleContext::ModuleContext() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O módulo precisa de uma aplicação com janelas (QApplication)"));
-    createF_PesquisaGlobal();
-    createF_PesquisaGlobal2();
-    createF_PesquisaGlobal5();
-    createF_PesquisaGlobal5Report();
-    createErrorForm();
-    registerInconsistencyReport();
-    createDataModule();
+    // 1. The registrations of the module's parts that touch neither database nor screen.
+    //    >>> The integration contracts (SOAP interfaces, data contracts, JSON field maps)
+    //    >>> register here, first, once their area exists.
+    // 2. The grid suite needs no start-up of its own.
+    try {
+        // 3. The dialogs, hidden, in this order; the error form's report registers with it.
+        createF_PesquisaGlobal();
+        createF_PesquisaGlobal2();
+        createF_PesquisaGlobal5();
+        createF_PesquisaGlobal5Report();
+        createErrorForm();
+        registerInconsistencyReport();
+        // 4. The data module (its creation handler loads the grid texts when there are some).
+        createDataModule();
+    } catch (...) {
+        // Half a module is no module: what was made goes again.
+        teardown();
+        throw;
+    }
+    // 5. Dates: the platform writes and reads every date as dd/MM/yyyy; the host's locale is
+    //    left as it is.
     g_current = this;
 }
 
 ModuleContext::~ModuleContext() {
+    teardown();
+}
+
+void ModuleContext::teardown() noexcept {
     if (g_current == this)
         g_current = nullptr;
     // Widgets can only go while the application object lives; at process end, after it, they
     // are left to the operating system.
     const bool withWindows = QCoreApplication::instance() != nullptr;
     if (withWindows) {
-        if (!m_exited)
-            LibExit();
-        destroyF_PesquisaGlobal5Report();
+        try {
+            if (!m_exited)
+                LibExit();
+            destroyF_PesquisaGlobal5Report();
+        } catch (...) {
+            // Unloading goes on: what could not be freed stays with the process.
+            qWarning("libsolicitacao: falha ao liberar as janelas do módulo");
+        }
     }
     releaseHostConnection();
     TF_Erro::setInconsistencyReportFactory({});

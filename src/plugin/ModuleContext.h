@@ -66,6 +66,7 @@ public:
     static bool relogioConfere(const QDateTime& local, const QDateTime& server);
 
 private:
+    void teardown() noexcept;
     void closeScreens();
     void releaseHostConnection();
 
