@@ -295,6 +295,9 @@ private slots:
     void unloadWithAModelessScreenOpen();
     void secondLoadStartsClean();
     void libraryKeptMappedStartsCleanAtDBSync();
+    void sessionCompany_data();
+    void sessionCompany();
+    void sqliteHostOnASchemaFileIsRefused();
     void executaBeforeDBSyncShowsAnError();
     void failuresStopAtTheBoundary();
     void exportsAfterLibExitDoNothing();
@@ -616,6 +619,66 @@ void TstPlugin::libraryKeptMappedStartsCleanAtDBSync() {
     // The last handle gone, the library goes, and with it what its last life left.
     QVERIFY(!libraryMapped());
     QVERIFY(windowsNamed(QStringLiteral("F_PesquisaGlobal5Report")).isEmpty());
+}
+
+void TstPlugin::sessionCompany_data() {
+    QTest::addColumn<QString>("defaultCompany");
+    QTest::addColumn<int>("sqliteCompany");
+
+    QTest::newRow("DEFAULT COMPANY 2") << "2" << 2;
+    QTest::newRow("missing") << QString() << 1;
+    QTest::newRow("not a number") << "x" << 1;
+}
+
+// A SQLite session begins with the module, which takes DEFAULT COMPANY as its company; a
+// server session keeps the company its host set.
+void TstPlugin::sessionCompany() {
+    QFETCH(QString, defaultCompany);
+    QFETCH(int, sqliteCompany);
+
+    if (!m_host->isSqlite())
+        m_host->exec(QStringLiteral("SELECT vorta.pkg_vorta_set_empresa(?)"), {7});
+    if (!defaultCompany.isNull())
+        m_host->writeSessionRows({{QStringLiteral("DEFAULT COMPANY"), defaultCompany}});
+    Plugin plugin;
+    QVERIFY(plugin.load());
+    plugin.DBSync(m_host->name());
+    const QVariant company = m_host->scalar(QStringLiteral("SELECT pkg_vorta_get_empresa()"));
+    QCOMPARE(company.toInt(), m_host->isSqlite() ? sqliteCompany : 7);
+    // A second DBSync starts no new session.
+    m_host->writeSessionRows({{QStringLiteral("DEFAULT COMPANY"), QStringLiteral("9")}});
+    plugin.DBSync(m_host->name());
+    QCOMPARE(m_host->scalar(QStringLiteral("SELECT pkg_vorta_get_empresa()")).toInt(),
+             company.toInt());
+    plugin.LibExit();
+    QVERIFY(plugin.unload());
+}
+
+// A schema file opened as the main database cannot also be attached under its schema's name
+// (the two would lock each other on the first write): DBSync says so in the error form.
+void TstPlugin::sqliteHostOnASchemaFileIsRefused() {
+    if (!m_host->isSqlite())
+        QSKIP("SQLite only");
+    const QString folder = vorta::DbUrl::parse(m_database->url()).path;
+    const QString name = QStringLiteral("host-on-vorta-db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("vorta.db")));
+        QVERIFY(db.open());
+    }
+    Plugin plugin;
+    QVERIFY(plugin.load());
+    Seen seen;
+    ModalDriver driver;
+    driver.whenModal(closeAndRecord(seen));
+    plugin.DBSync(name);
+    QVERIFY(driver.finished());
+    QCOMPARE(seen.objectName, QStringLiteral("F_Erro"));
+    QVERIFY2(seen.text.contains(QLatin1String("main.db")), qPrintable(seen.text));
+    plugin.LibExit();
+    QVERIFY(plugin.unload());
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TstPlugin::executaBeforeDBSyncShowsAnError() {
