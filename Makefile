@@ -18,13 +18,7 @@ demo: build
 	fi
 
 run: demo
-	@if [ -x $(BUILD_DIR)/apps/vorta-host/vorta-host ]; then \
-	  $(BUILD_DIR)/apps/vorta-host/vorta-host --database sqlite:$(DEMO_DB); \
-	else \
-	  echo "Banco de demonstração pronto em $(DEMO_DB)."; \
-	  echo "Consulte-o com: $(BUILD_DIR)/apps/vorta-db/vorta-db sql sqlite:$(DEMO_DB) 'SELECT * FROM vorta_mat.solicitacao_lote'"; \
-	  echo "ou: $(BUILD_DIR)/apps/vorta-db/vorta-db check sqlite:$(DEMO_DB)"; \
-	fi
+	@$(BUILD_DIR)/apps/vorta-host/vorta-host --database sqlite:$(DEMO_DB)
 
 test: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/test

@@ -15,6 +15,7 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
+#include "ErpHost.h"
 #include "Language.h"
 #include "Query.h"
 #include "U_Erro.h"
@@ -336,7 +337,39 @@ void pickItem(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
-int run(const QString& url, const QString& folder, int language) {
+// (0) The batch list as the ERP opens it: libsolicitacao.so loaded on a plain connection of
+// the host's own, the screen opened modeless and grabbed once shown.
+void shootThroughPlugin(Shooter& shooter, const QString& url, int language,
+                        const QString& plugin) {
+    const QString name = QStringLiteral("00-solicitacao-compra-lote");
+    try {
+        ErpHost host(QStringLiteral("vorta-screenshot-erp"));
+        host.open(url, QStringLiteral("DEMO"));
+        host.setCompany(1);
+        host.writeSessionRows(QString::number(language), QStringLiteral("1"));
+        host.load(ErpHost::pluginPath(plugin));
+        host.DBSync();
+        host.executa_solicitacao2(false);
+        QWidget* screen = nullptr;
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows) {
+            if (w->objectName() == QLatin1String("F_SolicitacaoCompraLote") && w->isVisible())
+                screen = w;
+        }
+        if (screen) {
+            screen->resize(1200, 700);
+            shooter.shoot(screen, name);
+        } else {
+            shooter.fail(name, QStringLiteral("a tela não apareceu"));
+        }
+        host.LibExit();
+        host.unload();
+    } catch (const ErpHost::Failure& failure) {
+        shooter.fail(name, failure.text());
+    }
+}
+
+int run(const QString& url, const QString& folder, int language, const QString& plugin) {
     if (!QDir().mkpath(folder)) {
         err() << "não foi possível criar a pasta " << folder << Qt::endl;
         return 2;
@@ -353,6 +386,7 @@ int run(const QString& url, const QString& folder, int language) {
     });
 
     Shooter shooter(folder);
+    shootThroughPlugin(shooter, url, language, plugin);
 
     // (1) The list.
     auto lista = std::make_unique<TF_LotesSolicitacao>();
@@ -487,7 +521,12 @@ int main(int argc, char** argv) {
                                       QStringLiteral("N"), QStringLiteral("1"));
     parser.addOption(database);
     parser.addOption(outDir);
+    const QCommandLineOption plugin(QStringLiteral("library"),
+                                    QStringLiteral("A biblioteca do módulo (padrão: "
+                                                   "$VORTA_PLUGIN, ou ao lado do programa)."),
+                                    QStringLiteral("ARQUIVO"));
     parser.addOption(language);
+    parser.addOption(plugin);
     parser.process(app);
 
     bool ok = false;
@@ -497,7 +536,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return vorta::run(parser.value(database), parser.value(outDir), lang);
+        return vorta::run(parser.value(database), parser.value(outDir), lang,
+                          parser.value(plugin));
     } catch (const std::exception& e) {
         vorta::err() << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;

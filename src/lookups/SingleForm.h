@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace vorta {
@@ -12,19 +14,28 @@ public:
 
     static Form* create() {
         if (!slot())
-            slot() = std::make_unique<Form>();
+            slot().reset(new Form);
         return slot().get();
     }
 
     static void destroy() {
         // The variable is none before the form goes.
-        std::unique_ptr<Form> form = std::move(slot());
+        std::unique_ptr<Form, Deleter> form = std::move(slot());
         form.reset();
     }
 
 private:
-    static std::unique_ptr<Form>& slot() {
-        static std::unique_ptr<Form> form;
+    // At process end, once the application object is gone, a window can no longer be deleted:
+    // it is left to the operating system.
+    struct Deleter {
+        void operator()(Form* form) const {
+            if (QCoreApplication::instance())
+                delete form;
+        }
+    };
+
+    static std::unique_ptr<Form, Deleter>& slot() {
+        static std::unique_ptr<Form, Deleter> form;
         return form;
     }
 };

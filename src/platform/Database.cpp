@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "DbUrl.h"
 #include "SqliteSession.h"
+#include "SqliteSetup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +23,6 @@ const char* kInTransaction = "vortaInTransaction";
 QString driverText(const QSqlError& error) { return Database::errorText(error); }
 
 QString firstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); }
-
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
 
 void openSqlite(const DbUrl& url, const QString& name, const ConnectOptions& options) {
     QDir dir(url.path);
@@ -52,37 +46,11 @@ void openSqlite(const DbUrl& url, const QString& name, const ConnectOptions& opt
     if (!db.open())
         throw ConnectionError(QStringLiteral("Não foi possível abrir %1: %2")
                                   .arg(url.path, firstLine(driverText(db.lastError()))));
-    sqlite3* handle = sqliteHandle(db);
-    if (!handle)
-        throw ConnectionError(QStringLiteral("O driver SQLite não expõe sua conexão"));
-
-    auto run = [&](const QString& sql, const QVariantList& args = {}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant& a : args)
-            q.addBindValue(a);
-        if (!q.exec())
-            throw ConnectionError(QStringLiteral("Não foi possível preparar %1: %2")
-                                      .arg(url.path, firstLine(driverText(q.lastError()))));
-    };
-    for (const QString& schema : Database::schemaNames()) {
-        run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
-            {dir.filePath(schema + QStringLiteral(".db"))});
-        // Rollback journals (not WAL) make a commit that touches several files atomic.
-        run(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
-    }
-    run(QStringLiteral("PRAGMA foreign_keys = ON"));
-    run(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-
-    auto* session = new SqliteSession(handle, db.driver());
-    session->user = options.user.isEmpty() ? qEnvironmentVariable("VORTA_DB_USER", QStringLiteral("DEMO"))
-                                           : options.user;
-    session->registerVocabulary();
-    try {
-        session->loadRoutines();
-    } catch (const Error& e) {
-        throw ConnectionError(QStringLiteral("Rotinas do banco ilegíveis: %1").arg(e.message()));
-    }
+    SqliteSetup::prepare(db, dir.absolutePath(),
+                         options.user.isEmpty()
+                             ? qEnvironmentVariable("VORTA_DB_USER", QStringLiteral("DEMO"))
+                             : options.user,
+                         nullptr, true);
 }
 
 void openPostgres(const DbUrl& url, const QString& name) {

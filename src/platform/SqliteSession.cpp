@@ -392,10 +392,25 @@ void SqliteSession::registerVocabulary() {
         if (sqlite3_create_function_v2(m_handle, d.name, d.args, flags, this, d.fn, nullptr,
                                        nullptr, nullptr) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        remember(d.name, d.args);
     }
     if (sqlite3_create_function_v2(m_handle, "string_agg", 2, SQLITE_UTF8, this, nullptr, aggStep,
                                    aggFinal, nullptr) != SQLITE_OK)
         throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    remember("string_agg", 2);
+}
+
+void SqliteSession::remember(const QByteArray& name, int argCount) {
+    const QPair<QByteArray, int> entry(name, argCount);
+    if (!m_registered.contains(entry))
+        m_registered.append(entry);
+}
+
+void SqliteSession::unregisterFunctions() {
+    for (const auto& [name, argCount] : std::as_const(m_registered))
+        sqlite3_create_function_v2(m_handle, name.constData(), argCount, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    m_registered.clear();
 }
 
 void SqliteSession::loadRoutines() {
@@ -432,6 +447,7 @@ void SqliteSession::loadRoutines() {
                                        fnRoutine, nullptr, nullptr,
                                        destroyRoutineCall) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        remember(name, r.argCount);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -37,9 +40,16 @@ public:
     // Reads vorta.sqlite_routines (when present) and registers every function found there.
     void loadRoutines();
     void runProcedure(const QString& name, const QVariantList& args);
+    // Removes every function registered above from the connection (SQLite's own upper/lower
+    // come back). Before the code that implements them goes away: a library being unloaded
+    // must leave no callback of its own on a connection that outlives it.
+    void unregisterFunctions();
 
 private:
+    void remember(const QByteArray& name, int argCount);
+
     sqlite3* m_handle;
+    QList<QPair<QByteArray, int>> m_registered;
 };
 
 } // namespace vorta

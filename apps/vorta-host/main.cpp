@@ -1,0 +1,82 @@
+// vorta-host: plays the ERP that hosts the module. It opens its own plain Qt connection, sets
+// the session's company, leaves the session parameters in vorta.vorta_session, loads
+// libsolicitacao.so with QLibrary and calls DBSync, executa_solicitacao2 and LibExit, then
+// unloads the library.
+#include "ErpHost.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+const QString kConnection = QStringLiteral("vorta-host");
+
+int run(QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Carrega o módulo de solicitação de compra como o ERP o carrega."));
+    parser.addHelpOption();
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("Banco: sqlite:PASTA ou postgresql://..."),
+                                      QStringLiteral("URL"), QStringLiteral("sqlite:data/demo"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Usuário do banco SQLite (no PostgreSQL, o "
+                                                 "usuário da URL)."),
+                                  QStringLiteral("NOME"), QStringLiteral("DEMO"));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption company(QStringLiteral("company"),
+                                     QStringLiteral("Empresa da sessão."), QStringLiteral("N"),
+                                     QStringLiteral("1"));
+    const QCommandLineOption modeless(QStringLiteral("modeless"),
+                                      QStringLiteral("Abre a tela sem modo; termina quando a "
+                                                     "última janela fecha."));
+    const QCommandLineOption plugin(QStringLiteral("library"),
+                                    QStringLiteral("A biblioteca do módulo (padrão: "
+                                                   "$VORTA_PLUGIN, ou ao lado do programa)."),
+                                    QStringLiteral("ARQUIVO"));
+    parser.addOptions({database, user, language, company, modeless, plugin});
+    parser.process(app);
+
+    bool companyOk = false;
+    const double companyCode = parser.value(company).toDouble(&companyOk);
+    if (!companyOk)
+        throw ErpHost::Failure(ErpHost::UnusableDatabase,
+                               QStringLiteral("empresa inválida: %1").arg(parser.value(company)));
+
+    ErpHost host(kConnection);
+    host.open(parser.value(database), parser.value(user));
+    host.setCompany(companyCode);
+    host.writeSessionRows(parser.value(language), parser.value(company));
+    host.load(ErpHost::pluginPath(parser.value(plugin)));
+
+    host.DBSync();
+    const bool modal = !parser.isSet(modeless);
+    host.executa_solicitacao2(modal);
+    if (!modal) {
+        bool anyVisible = false;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            anyVisible = anyVisible || w->isVisible();
+        if (anyVisible)
+            app.exec();
+    }
+    host.LibExit();
+    host.unload();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vorta-host"));
+    try {
+        return run(app);
+    } catch (const ErpHost::Failure& failure) {
+        QTextStream(stderr) << "vorta-host: " << failure.text().simplified() << "\n";
+        return failure.code();
+    }
+}
