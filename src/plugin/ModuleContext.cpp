@@ -5,6 +5,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
@@ -16,6 +17,7 @@
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_SolicitacaoCompraLote.h"
+#include "U_Relatorio_Default5.h"
 #include "U_VORTA.h"
 
 #include <QApplication>
@@ -62,11 +64,13 @@ bool needsPreparation(const QSqlDatabase& db) {
 ModuleContext::ModuleContext() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O módulo precisa de uma aplicação com janelas (QApplication)"));
-    // 1. The registrations of the module's parts that touch neither database nor screen.
-    //    >>> The integration contracts (SOAP interfaces, data contracts, JSON field maps)
-    //    >>> register here, first, once their area exists.
-    // 2. The grid suite needs no start-up of its own.
     try {
+        // 1. The registrations of the module's parts that touch neither database nor screen:
+        //    the integration contracts (SOAP interfaces, data contracts, JSON field maps) and
+        //    the company logo of the framework's reports (read when a report is made).
+        integration::registerAll();
+        installCompanyLogo();
+        // 2. The grid suite needs no start-up of its own.
         // 3. The dialogs, hidden, in this order; the error form's report registers with it.
         createF_PesquisaGlobal();
         createF_PesquisaGlobal2();
@@ -108,6 +112,8 @@ void ModuleContext::teardown() noexcept {
     }
     releaseHostConnection();
     TF_Erro::setInconsistencyReportFactory({});
+    TF_Relatorio_Default5::setDefaultLogoSource(nullptr);
+    integration::reset();
     Application::setExceptionHandler({});
     Dialogs::setResponder(nullptr);
     // The translators read the library's embedded files in place.
@@ -179,7 +185,7 @@ void ModuleContext::executa_solicitacao2(bool Modal) {
         throw Error(QStringLiteral(
             "O módulo ainda não recebeu a conexão do programa hospedeiro (DBSync)."));
 
-    auto screen = std::make_unique<TF_SolicitacaoCompraLote>();
+    auto screen = makeScreen<TF_SolicitacaoCompraLote>();
     F_SolicitacaoCompraLote = screen.get();
     m_screens.append(QPointer<QWidget>(screen.get()));
 
@@ -218,7 +224,10 @@ void ModuleContext::closeScreens() {
         // The screen's own closing runs (its handlers may still want the database); a screen
         // that refuses to close goes all the same: nothing of the module may stay behind.
         screen->close();
-        delete guardScreen.data();
+        if (auto* form = qobject_cast<ScreenForm*>(guardScreen.data()))
+            destroyScreen(form);
+        else
+            delete guardScreen.data();
     }
 }
 
