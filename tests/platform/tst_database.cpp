@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ private slots:
     void failedStatementCarriesTheDriverText();
     void transactionStateIsSharedByCopies();
     void failedCommitLeavesNoTransaction();
+    void sqliteTransactionTakesTheWriteLockAtOnce();
     void hostsOwnTransactionIsSeen();
     void guardSeesItsTransactionEndedByACallee_data();
     void guardSeesItsTransactionEndedByACallee();
@@ -154,6 +156,22 @@ void TstDatabase::failedCommitLeavesNoTransaction() {
         tx.commit();
     }
     QCOMPARE(count(db, "t_pai"), 1);
+}
+
+// Two deferred transactions that read and then write deadlock on the lock upgrade; one that
+// holds the write lock from its start makes the other wait instead.
+void TstDatabase::sqliteTransactionTakesTheWriteLockAtOnce() {
+    TestDatabase t(TestDatabase::Seed::Empty);
+    if (t.isPostgres())
+        QSKIP("SQLite's locking");
+    const QVariant handle = t.db().connection().driver()->handle();
+    QCOMPARE(handle.typeName(), "sqlite3*");
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    t.db().startTransaction();
+    for (const QString& schema : Database::schemaNames())
+        QCOMPARE(sqlite3_txn_state(db, schema.toUtf8().constData()), SQLITE_TXN_WRITE);
+    t.db().rollback();
+    QCOMPARE(sqlite3_txn_state(db, "vorta"), SQLITE_TXN_NONE);
 }
 
 void TstDatabase::hostsOwnTransactionIsSeen() {
