@@ -110,6 +110,8 @@ void installSqlite(const DbUrl& url, const SchemaInstaller::Options& options) {
 void installPostgres(const QString& urlText, const SchemaInstaller::Options& options) {
     ScopedConnection conn{uniqueConnectionName()};
     Database db = Database::open(urlText, conn.name);
+    // The installer's own connection: the notices of DROP ... IF EXISTS are no news.
+    db.exec(QStringLiteral("SET client_min_messages = warning"));
     if (hasModuleTables(db) && !options.force)
         throw ConnectionError(
             QStringLiteral("O banco %1 não está vazio: use --force para recriá-lo").arg(urlText));
