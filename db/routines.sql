@@ -16,13 +16,15 @@ SELECT session_set('EMPRESA', COALESCE(CAST($1 AS VARCHAR(100)), ''));
 SELECT CAST(NULLIF(session_get('EMPRESA'), '') AS NUMERIC);
 
 -- @function pkg_vorta_get_no_insert() RETURNS NUMERIC
-SELECT r.no_insert FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
+-- The user names compare in upper case, so 'demo' and 'DEMO' are one user: when both have a
+-- row, the stricter flag counts (no dependence on which row a backend reads first).
+SELECT MAX(r.no_insert) FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
 
 -- @function pkg_vorta_get_no_update() RETURNS NUMERIC
-SELECT r.no_update FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
+SELECT MAX(r.no_update) FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
 
 -- @function pkg_vorta_get_no_delete() RETURNS NUMERIC
-SELECT r.no_delete FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
+SELECT MAX(r.no_delete) FROM vorta.usuario_restricao r WHERE UPPER(r.usuario) = UPPER(db_user());
 
 -- @function pkg_erro_mensagem_erro(mensagem TEXT) RETURNS TEXT
 -- Compared in upper case so that a pattern matches however the driver capitalises.

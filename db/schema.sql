@@ -20,19 +20,29 @@ CREATE TABLE vorta.schema_version (
 INSERT INTO vorta.schema_version (version) VALUES (1);
 
 -- Parameters the host hands over before DBSync. Every connection must see only its own
--- rows: on PostgreSQL a view over a table keyed by the backend pid (inserts and deletes go
--- through the view); on SQLite a process owns its files, so a plain table is enough.
--- No key: the host may write the same name twice and the first line wins.
+-- rows: on PostgreSQL a view over a table keyed by the backend's process id and start time
+-- (inserts and deletes go through the view), so rows a dead connection left behind are never
+-- read by a later one that reuses its process id; on SQLite a process owns its files, so a
+-- plain table is enough. No key: the host may write the same name twice.
 -- @pg
+-- The server shows a backend's start time only to its login role's members: the function runs
+-- as its owner (the role that ran init), so a session that changed its role still reads its own.
+CREATE FUNCTION vorta.session_backend_start() RETURNS TIMESTAMPTZ LANGUAGE sql STABLE
+SECURITY DEFINER SET search_path = pg_catalog
+AS $$ SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()) $$;
 CREATE TABLE vorta.vorta_session_data (
-    pid     INTEGER NOT NULL DEFAULT pg_backend_pid(),
-    name    VARCHAR(200),
-    n_value NUMERIC,
-    c_value VARCHAR(4000)
+    pid           INTEGER NOT NULL DEFAULT pg_backend_pid(),
+    backend_start TIMESTAMPTZ NOT NULL DEFAULT vorta.session_backend_start(),
+    name          VARCHAR(200),
+    n_value       NUMERIC,
+    c_value       VARCHAR(4000)
 );
-CREATE INDEX ix_vorta_session_data_pid ON vorta.vorta_session_data (pid);
+CREATE INDEX ix_vorta_session_data_pid ON vorta.vorta_session_data (pid, backend_start);
 CREATE VIEW vorta.vorta_session AS
-    SELECT name, n_value, c_value FROM vorta.vorta_session_data WHERE pid = pg_backend_pid();
+    SELECT name, n_value, c_value
+      FROM vorta.vorta_session_data
+     WHERE pid = pg_backend_pid()
+       AND backend_start = vorta.session_backend_start();
 -- @end
 -- @sqlite
 CREATE TABLE vorta.vorta_session (
@@ -363,6 +373,8 @@ CREATE TABLE vorta_mat.historico_bloqueio_material (
     usuario                        VARCHAR(30)
 );
 CREATE INDEX ix_historico_bloqueio_material ON vorta_mat.historico_bloqueio_material (codigo_material, id_historico_bloqueio_material);
+-- The material lookup's latest block by date.
+CREATE INDEX ix_historico_bloqueio_material_data ON vorta_mat.historico_bloqueio_material (codigo_material, data);
 
 CREATE TABLE vorta_mat.conversao_unidade (
     codigo_material          NUMERIC(10,0) NOT NULL,
@@ -457,6 +469,8 @@ CREATE TABLE vorta_mat.solicitacao_lote (
     relatorio_aprovacao      BYTEA
 );
 CREATE INDEX ix_solicitacao_lote_empresa_data ON vorta_mat.solicitacao_lote (codigo_empresa, data_solicitacao);
+-- The batch list with company 0 (every company) filters by date alone.
+CREATE INDEX ix_solicitacao_lote_data ON vorta_mat.solicitacao_lote (data_solicitacao);
 
 -- One requisition per material item. (ano_solicitacao, numero_solicitacao) is the key the
 -- screens update by; id_solicitacao_compra is assigned here. A batch that still has
@@ -500,6 +514,7 @@ CREATE TABLE vorta_mat.solicitacao_compra (
 );
 CREATE INDEX ix_solicitacao_compra_lote ON vorta_mat.solicitacao_compra (id_solicitacao_lote);
 CREATE INDEX ix_solicitacao_compra_empresa_data ON vorta_mat.solicitacao_compra (codigo_empresa, data);
+CREATE INDEX ix_solicitacao_compra_data ON vorta_mat.solicitacao_compra (data);
 CREATE INDEX ix_solicitacao_compra_material ON vorta_mat.solicitacao_compra (codigo_material, codigo_almoxarifado);
 
 -- Files attached to a requisition, by its year and number.

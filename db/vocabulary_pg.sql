@@ -2,8 +2,10 @@
 -- connection, so the module's statements read the same on both.
 CREATE SCHEMA IF NOT EXISTS vorta;
 
+-- The server's wall clock in the zone the server gives the session (the module never sets
+-- one), cut to the second: LOCALTIMESTAMP(0) would round up to half a second ahead.
 CREATE OR REPLACE FUNCTION vorta.sysdate() RETURNS TIMESTAMP(0) LANGUAGE sql STABLE
-AS $$ SELECT LOCALTIMESTAMP(0) $$;
+AS $$ SELECT date_trunc('second', LOCALTIMESTAMP) $$;
 
 CREATE OR REPLACE FUNCTION vorta.db_user() RETURNS TEXT LANGUAGE sql STABLE
 AS $$ SELECT upper(session_user::text) $$;

@@ -30,8 +30,8 @@ void runStatements(const Database& db, const QString& fileName, const QString& t
                    SqlScript::Target target) {
     const QStringList statements = SqlScript::split(SqlScript::selectBackend(text, target));
     for (const QString& statement : statements) {
-        QString sql =
-            target == SqlScript::Target::SQLite ? SqlScript::rewriteForSqlite(statement) : statement;
+        QString sql = target == SqlScript::Target::SQLite ? SqlScript::rewriteForSqlite(statement)
+                                                          : statement;
         // The vocabulary has already made the vorta schema on PostgreSQL.
         static const QRegularExpression createSchema(
             QStringLiteral(R"(^(\s*(?:--[^\n]*\n\s*)*)CREATE\s+SCHEMA\s+(?!IF\b))"),
@@ -43,14 +43,16 @@ void runStatements(const Database& db, const QString& fileName, const QString& t
         try {
             db.exec(sql);
         } catch (const DatabaseError& e) {
-            throw DatabaseError(QStringLiteral("%1: %2\n%3").arg(fileName, e.message(), sql.left(400)));
+            throw DatabaseError(
+                QStringLiteral("%1: %2\n%3").arg(fileName, e.message(), sql.left(400)));
         }
     }
 }
 
 bool hasModuleTables(const Database& db) {
     if (db.isSQLite())
-        return db.scalar(QStringLiteral("SELECT count(*) FROM vorta.sqlite_master WHERE type = 'table'"))
+        return db.scalar(QStringLiteral(
+                             "SELECT count(*) FROM vorta.sqlite_master WHERE type = 'table'"))
                    .toLongLong() > 0;
     return db.scalar(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE "
                                     "schema_name IN ('vorta', 'vorta_mat', 'vorta_fis', "
@@ -64,7 +66,8 @@ void installSqlite(const DbUrl& url, const SchemaInstaller::Options& options) {
         throw ConnectionError(QStringLiteral("%1 não é uma pasta").arg(url.path));
     if (QFileInfo::exists(QDir(url.path).filePath(QStringLiteral("vorta.db"))) && !options.force)
         throw ConnectionError(
-            QStringLiteral("O banco em %1 não está vazio: use --force para recriá-lo").arg(url.path));
+            QStringLiteral("O banco em %1 não está vazio: use --force para recriá-lo")
+                .arg(url.path));
     const QString parent = target.absoluteDir().absolutePath();
     if (!QDir().mkpath(parent) || !QFileInfo(parent).isWritable() ||
         (target.exists() && !QFileInfo(target.absoluteFilePath()).isWritable()))
@@ -88,19 +91,27 @@ void installSqlite(const DbUrl& url, const SchemaInstaller::Options& options) {
     for (QString& f : files)
         f += QStringLiteral(".db");
     files << QStringLiteral("main.db");
-    for (const QString& f : files) {
+    // The sequence counters of a database being replaced go with it (the new one starts its
+    // own file on the first nextval).
+    const QString sequences = QStringLiteral("sequences.db");
+    for (const QString& f : files + QStringList{sequences}) {
         dir.remove(f);
         dir.remove(f + QStringLiteral("-journal"));
     }
+    if (QFileInfo::exists(QDir(staging.path()).filePath(sequences)))
+        files << sequences;
     for (const QString& f : files) {
         if (!QFile::rename(QDir(staging.path()).filePath(f), dir.filePath(f)))
-            throw ConnectionError(QStringLiteral("Não foi possível gravar %1").arg(dir.filePath(f)));
+            throw ConnectionError(
+                QStringLiteral("Não foi possível gravar %1").arg(dir.filePath(f)));
     }
 }
 
 void installPostgres(const QString& urlText, const SchemaInstaller::Options& options) {
     ScopedConnection conn{uniqueConnectionName()};
     Database db = Database::open(urlText, conn.name);
+    // The installer's own connection: the notices of DROP ... IF EXISTS are no news.
+    db.exec(QStringLiteral("SET client_min_messages = warning"));
     if (hasModuleTables(db) && !options.force)
         throw ConnectionError(
             QStringLiteral("O banco %1 não está vazio: use --force para recriá-lo").arg(urlText));
@@ -129,19 +140,26 @@ void SchemaInstaller::installInto(Database db, bool demo) {
         db.exec(QStringLiteral("CREATE TABLE vorta.vorta_routines (name TEXT PRIMARY KEY, kind "
                                "TEXT NOT NULL, nargs INTEGER NOT NULL, body TEXT NOT NULL)"));
     } else {
-        runStatements(db, QStringLiteral("vocabulary_pg.sql"), file(QStringLiteral("vocabulary_pg.sql")),
-                      target);
+        // Every later connection gets these from the database; this one sets them itself.
+        const QString database = db.scalar(QStringLiteral("SELECT current_database()")).toString();
+        applyDatabaseSettings(db, database);
+        for (const auto& [name, value] : databaseSettings())
+            db.exec(QStringLiteral("SET %1 = %2").arg(name, value));
+        runStatements(db, QStringLiteral("vocabulary_pg.sql"),
+                      file(QStringLiteral("vocabulary_pg.sql")), target);
     }
     runStatements(db, QStringLiteral("schema.sql"), file(QStringLiteral("schema.sql")), target);
 
-    const QString routinesText = SqlScript::selectBackend(file(QStringLiteral("routines.sql")), target);
+    const QString routinesText =
+        SqlScript::selectBackend(file(QStringLiteral("routines.sql")), target);
     const QList<SqlScript::Routine> routines = SqlScript::parseRoutines(routinesText);
     for (const SqlScript::Routine& r : routines) {
         try {
             if (target == SqlScript::Target::SQLite)
                 db.exec(QStringLiteral("INSERT INTO vorta.vorta_routines (name, kind, nargs, body) "
                                        "VALUES (?, ?, ?, ?)"),
-                        {r.name, r.procedure ? QStringLiteral("procedure") : QStringLiteral("function"),
+                        {r.name,
+                         r.procedure ? QStringLiteral("procedure") : QStringLiteral("function"),
                          r.argTypes.size(), r.body});
             else
                 db.exec(SqlScript::postgresDefinition(r));
@@ -154,6 +172,21 @@ void SchemaInstaller::installInto(Database db, bool demo) {
     if (demo)
         runStatements(db, QStringLiteral("demo.sql"), file(QStringLiteral("demo.sql")), target);
     tx.commit();
+}
+
+const QList<std::pair<QString, QString>>& SchemaInstaller::databaseSettings() {
+    static const QList<std::pair<QString, QString>> settings{
+        {QStringLiteral("search_path"), QStringLiteral("vorta, public")},
+        {QStringLiteral("client_min_messages"), QStringLiteral("warning")},
+    };
+    return settings;
+}
+
+void SchemaInstaller::applyDatabaseSettings(const Database& db, const QString& database) {
+    QString name = database;
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    for (const auto& [setting, value] : databaseSettings())
+        db.exec(QStringLiteral("ALTER DATABASE \"%1\" SET %2 = %3").arg(name, setting, value));
 }
 
 int SchemaInstaller::schemaVersion(const Database& db) {
@@ -172,9 +205,10 @@ QStringList SchemaInstaller::tables(const Database& db) {
     QStringList result;
     if (db.isSQLite()) {
         for (const QString& schema : Database::schemaNames()) {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
-                                                 "'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
-                                      .arg(schema));
+            QSqlQuery q =
+                db.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
+                                       "'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                            .arg(schema));
             while (q.next())
                 result << schema + QLatin1Char('.') + q.value(0).toString();
         }

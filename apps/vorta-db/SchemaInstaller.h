@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace vorta {
 
 // Creates the module's database (schemas, tables, routines, views and, on request, the demo
@@ -24,6 +26,11 @@ public:
     static void install(const QString& url, const Options& options);
     // Installs into an open, empty connection inside one transaction (the test fixture's way).
     static void installInto(Database db, bool demo);
+    // PostgreSQL: the settings every connection of the module needs (search_path...), set on
+    // the database so that no connection has to change its session; and setting them on a
+    // database (a copy made from a template does not inherit them).
+    static const QList<std::pair<QString, QString>>& databaseSettings();
+    static void applyDatabaseSettings(const Database& db, const QString& database);
     // The schema version of an open database; throws ConnectionError when it has none.
     static int schemaVersion(const Database& db);
     // Every table of the module's schemas, "schema.table", sorted.

@@ -11,32 +11,59 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QTimeZone>
+#include <QThread>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace vorta {
 
 namespace {
 
-const char* kInTransaction = "vortaInTransaction";
+// What the module knows of one connection's transactions, shared by every Database naming
+// it. It lives as a child of the connection's driver, so it goes with the connection.
+class ConnectionState : public QObject {
+public:
+    explicit ConnectionState(QObject* driver) : QObject(driver) {
+        setObjectName(QStringLiteral("vortaConnectionState"));
+    }
+    quint64 lastStarted = 0; // numbers the transactions the module starts
+    quint64 open = 0;        // the module's open transaction, 0 when none
+    quint64 lastCommitted = 0;
+    quint64 lastRolledBack = 0;
 
-QString driverText(const QSqlError& error) { return Database::errorText(error); }
+    static ConnectionState* of(const QSqlDatabase& db) {
+        QSqlDriver* driver = db.driver();
+        auto* state = driver->findChild<ConnectionState*>(QStringLiteral("vortaConnectionState"),
+                                                          Qt::FindDirectChildrenOnly);
+        return state ? state : new ConnectionState(driver);
+    }
+};
 
-QString firstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); }
+QString driverText(const QSqlError& error) {
+    return Database::errorText(error);
+}
+
+QString firstLine(const QString& text) {
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
 
 void openSqlite(const DbUrl& url, const QString& name, const ConnectOptions& options) {
     QDir dir(url.path);
     if (!dir.exists()) {
         if (!options.create)
             throw ConnectionError(
-                QStringLiteral("Banco de dados não encontrado: a pasta %1 não existe").arg(url.path));
+                QStringLiteral("Banco de dados não encontrado: a pasta %1 não existe")
+                    .arg(url.path));
         if (!QDir().mkpath(url.path))
             throw ConnectionError(
                 QStringLiteral("Não foi possível criar a pasta %1").arg(url.path));
     }
     if (!options.create && !QFileInfo::exists(dir.filePath(QStringLiteral("vorta.db"))))
         throw ConnectionError(
-            QStringLiteral("A pasta %1 não contém um banco de dados (vorta.db ausente)").arg(url.path));
+            QStringLiteral("A pasta %1 não contém um banco de dados (vorta.db ausente)")
+                .arg(url.path));
     if (options.create && !QFileInfo(url.path).isWritable())
         throw ConnectionError(QStringLiteral("Sem permissão de escrita na pasta %1").arg(url.path));
 
@@ -64,17 +91,39 @@ void openPostgres(const DbUrl& url, const QString& name) {
     if (!db.open())
         throw ConnectionError(QStringLiteral("Não foi possível conectar a %1: %2")
                                   .arg(url.toString(), firstLine(driverText(db.lastError()))));
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET search_path = vorta, public")) ||
-        !q.exec(QStringLiteral("SET client_min_messages = warning")))
-        throw ConnectionError(firstLine(driverText(q.lastError())));
-    // sysdate() answers in the workstation's zone, as the clock check and the stamps expect.
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    if (!zone.isEmpty()) {
-        q.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
-        q.addBindValue(zone);
-        q.exec(); // an unknown zone keeps the server's own
+    // Nothing is set on the session: what every connection needs (search_path) is set on the
+    // database by vorta-db init, and the time zone is the server's.
+}
+
+PGconn* postgresHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    // Qt registers the type under the struct's own name.
+    if (!v.isValid() ||
+        (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.data());
+}
+
+// Whether the server has a transaction open on the connection, whoever opened it; empty when
+// the driver cannot tell (a PostgreSQL result still being read).
+std::optional<bool> serverInTransaction(const QSqlDatabase& db) {
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        PGconn* conn = postgresHandle(db);
+        if (!conn)
+            return std::nullopt;
+        switch (PQtransactionStatus(conn)) {
+        case PQTRANS_IDLE:
+            return false;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+            return true;
+        default:
+            return std::nullopt;
+        }
     }
+    if (sqlite3* handle = SqliteSetup::handleOf(db))
+        return sqlite3_get_autocommit(handle) == 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -86,7 +135,10 @@ const QStringList& Database::schemaNames() {
     return names;
 }
 
-Database::Database(const QString& connectionName) : m_name(connectionName) {}
+Database::Database() : m_thread(QThread::currentThread()) {}
+
+Database::Database(const QString& connectionName)
+    : m_name(connectionName), m_thread(QThread::currentThread()) {}
 
 Database Database::open(const QString& urlText, const QString& connectionName,
                         const ConnectOptions& options) {
@@ -114,11 +166,19 @@ void Database::close(const QString& connectionName) {
 }
 
 bool Database::isAttached() const {
-    return !m_name.isEmpty() && QSqlDatabase::contains(m_name) &&
+    return !m_name.isEmpty() && isOwnThread() && QSqlDatabase::contains(m_name) &&
            QSqlDatabase::database(m_name, false).isOpen();
 }
 
+bool Database::isOwnThread() const {
+    return QThread::currentThread() == m_thread;
+}
+
 QSqlDatabase Database::connection() const {
+    // A Qt connection belongs to the thread that made it; a handle carried to another thread
+    // is refused here instead of racing the owner.
+    if (!isOwnThread())
+        throw DatabaseError(QStringLiteral("Conexão %1 usada fora da sua thread").arg(m_name));
     if (!isAttached())
         throw DatabaseError(QStringLiteral("Banco de dados não conectado"));
     return QSqlDatabase::database(m_name, false);
@@ -126,7 +186,7 @@ QSqlDatabase Database::connection() const {
 
 Backend Database::backend() const {
     return connection().driverName() == QLatin1String("QPSQL") ? Backend::PostgreSQL
-                                                                : Backend::SQLite;
+                                                               : Backend::SQLite;
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
@@ -199,30 +259,87 @@ void Database::startTransaction() {
     QSqlDatabase db = connection();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Transação já está ativa"));
-    if (!db.transaction())
+    ConnectionState* state = ConnectionState::of(db);
+    if (SqliteSession* session = SqliteSession::of(db.driver()))
+        session->transactionStarting();
+    if (backend() == Backend::SQLite) {
+        // Takes the write lock now: two deferred transactions that both read and then write
+        // would each wait for the other's lock upgrade.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw DatabaseError(driverText(q.lastError()));
+    } else if (!db.transaction()) {
         throw DatabaseError(driverText(db.lastError()));
-    db.driver()->setProperty(kInTransaction, true);
+    }
+    state->open = ++state->lastStarted;
 }
 
 void Database::commit() {
     QSqlDatabase db = connection();
-    if (!db.commit())
-        throw DatabaseError(driverText(db.lastError()));
-    db.driver()->setProperty(kInTransaction, false);
+    ConnectionState* state = ConnectionState::of(db);
+    const quint64 id = state->open;
+    SqliteSession* session = SqliteSession::of(db.driver());
+    if (session)
+        session->commitStarting();
+    if (db.commit()) {
+        state->open = 0;
+        state->lastCommitted = id;
+        return;
+    }
+    const QString text = driverText(db.lastError());
+    // A commit that fails ends the transaction on both backends: PostgreSQL has already
+    // rolled it back; SQLite keeps it open (a deferred key, a busy reader), so it goes here.
+    if (serverInTransaction(db).value_or(false))
+        db.rollback();
+    if (session)
+        session->commitFailed();
+    state->open = 0;
+    state->lastRolledBack = id;
+    throw DatabaseError(text);
 }
 
 void Database::rollback() {
     QSqlDatabase db = connection();
-    db.driver()->setProperty(kInTransaction, false);
+    ConnectionState* state = ConnectionState::of(db);
+    state->lastRolledBack = state->open;
+    state->open = 0;
     if (!db.rollback())
         throw DatabaseError(driverText(db.lastError()));
 }
 
 bool Database::inTransaction() const {
-    return isAttached() && connection().driver()->property(kInTransaction).toBool();
+    if (!isAttached())
+        return false;
+    const QSqlDatabase db = connection();
+    ConnectionState* state = ConnectionState::of(db);
+    const std::optional<bool> server = serverInTransaction(db);
+    if (!server)
+        return state->open != 0;
+    if (!*server)
+        state->open = 0; // ended behind the module's back (the host's own commit)
+    return *server;
 }
 
-QString Database::currentUser() const { return scalar(QStringLiteral("SELECT db_user()")).toString(); }
+quint64 Database::transactionId() const {
+    return inTransaction() ? ConnectionState::of(connection())->open : 0;
+}
+
+Database::TransactionEnd Database::transactionEnd(quint64 id) const {
+    if (id == 0)
+        return TransactionEnd::Unknown;
+    if (transactionId() == id)
+        return TransactionEnd::Open;
+    const ConnectionState* state = ConnectionState::of(connection());
+    if (state->lastCommitted == id)
+        return TransactionEnd::Committed;
+    if (state->lastRolledBack == id)
+        return TransactionEnd::RolledBack;
+    return TransactionEnd::Unknown;
+}
+
+QString Database::currentUser() const {
+    return scalar(QStringLiteral("SELECT db_user()")).toString();
+}
 
 QString Database::errorText(const QSqlError& error) {
     QString text = error.databaseText();
@@ -247,7 +364,9 @@ QDateTime Database::parseDateTimeText(const QString& text, bool* ok, Qt::TimeSpe
         return {};
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                     m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt());
+                     m.captured(7).isEmpty()
+                         ? 0
+                         : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt());
     if (!date.isValid() || !time.isValid())
         return {};
     if (ok)
@@ -287,14 +406,18 @@ QVariant Database::fromDb(const QVariant& value) {
 TransactionGuard::TransactionGuard(Database db) : m_db(std::move(db)) {
     if (!m_db.inTransaction()) {
         m_db.startTransaction();
+        m_id = m_db.transactionId();
         m_owns = true;
     }
 }
 
 TransactionGuard::~TransactionGuard() {
+    // Only the guard's own transaction is rolled back: one that a callee already ended (and
+    // any begun after it) is not the guard's to touch.
     if (m_owns && !m_done) {
         try {
-            m_db.rollback();
+            if (m_db.transactionEnd(m_id) == Database::TransactionEnd::Open)
+                m_db.rollback();
         } catch (...) {
             // A failed rollback leaves nothing more to undo here; the error that brought us
             // here is the one the caller must see.
@@ -303,8 +426,19 @@ TransactionGuard::~TransactionGuard() {
 }
 
 void TransactionGuard::commit() {
-    if (m_owns && !m_done)
-        m_db.commit();
+    if (m_owns && !m_done) {
+        switch (m_db.transactionEnd(m_id)) {
+        case Database::TransactionEnd::Open:
+            m_db.commit();
+            break;
+        case Database::TransactionEnd::RolledBack:
+            m_done = true;
+            throw DatabaseError(QStringLiteral("A transação já foi desfeita"));
+        case Database::TransactionEnd::Committed:
+        case Database::TransactionEnd::Unknown:
+            break; // committed by whoever ended it
+        }
+    }
     m_done = true;
 }
 

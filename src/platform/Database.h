@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class QThread;
+
 namespace vorta {
 
 enum class Backend { SQLite, PostgreSQL };
@@ -20,17 +22,19 @@ struct ConnectOptions {
 };
 
 // The module's handle on one Qt connection (the BDE database stand-in). A cheap value: every
-// copy naming the same connection shares its state (transaction, SQLite session map).
+// copy naming the same connection shares its state (transaction, SQLite session map). It is
+// used from the thread that made it only: from another, every call throws DatabaseError.
 class Database {
 public:
-    Database() = default;
+    Database();
     // Attaches to a connection already open in Qt's registry (the host's handle). Never opens,
     // closes or logs out of it.
     explicit Database(const QString& connectionName);
 
     // Opens URL as a new Qt connection and prepares it the way the module needs it: SQLite gets
-    // its schema files attached and the portable vocabulary registered; PostgreSQL its
-    // search_path and time zone. Throws ConnectionError with one clear line.
+    // its schema files attached and the portable vocabulary registered (after checking that the
+    // Qt driver runs the SQLite library linked here); PostgreSQL needs nothing, the database
+    // carries its settings. Throws ConnectionError with one clear line.
     static Database open(const QString& url, const QString& connectionName,
                          const ConnectOptions& options = {});
     // Closes and forgets a connection made by open().
@@ -58,10 +62,20 @@ public:
     // its routines on the server, so there is nothing to do.
     void reloadRoutines() const;
 
+    // SQLite starts with BEGIN IMMEDIATE. A failed commit throws and leaves no transaction
+    // open (rolled back) on either backend.
     void startTransaction();
     void commit();
     void rollback();
+    // Asks the server, so a transaction the host opened through QSqlDatabase counts too
+    // (PostgreSQL: when the driver is not in the middle of a result).
     bool inTransaction() const;
+
+    // The number of the open transaction the module started, 0 when none; and how a numbered
+    // transaction ended. Unknown: ended outside the module (the host's own commit/rollback).
+    enum class TransactionEnd { Open, Committed, RolledBack, Unknown };
+    quint64 transactionId() const;
+    TransactionEnd transactionEnd(quint64 id) const;
 
     // The connected user as db_user() answers it: upper case.
     QString currentUser() const;
@@ -80,11 +94,16 @@ public:
                                        Qt::TimeSpec timeSpec = Qt::LocalTime);
 
 private:
+    bool isOwnThread() const;
+
     QString m_name;
+    QThread* m_thread = nullptr;
 };
 
 // Rolls back on scope exit unless commit() ran; starts a transaction only when none is open,
-// so a caller's outer transaction is left to its owner.
+// so a caller's outer transaction is left to its owner. When code it calls ends the guard's
+// transaction (a base committing its caller's work), the guard sees it: commit() is then a
+// no-op (or throws when that code rolled back), and the scope exit touches nothing.
 class TransactionGuard {
 public:
     explicit TransactionGuard(Database db);
@@ -96,6 +115,7 @@ public:
 
 private:
     Database m_db;
+    quint64 m_id = 0;
     bool m_owns = false;
     bool m_done = false;
 };

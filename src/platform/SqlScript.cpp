@@ -110,7 +110,8 @@ QString SqlScript::rewriteForSqlite(const QString& statement) {
             .arg(step);
     }
     QString s = core;
-    s.replace(identity, QStringLiteral("INTEGER PRIMARY KEY"));
+    // AUTOINCREMENT: an id is never given again once its row is deleted, as with an identity.
+    s.replace(identity, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
     s.replace(bytea, QStringLiteral("BLOB"));
     s.replace(timestamp, QStringLiteral("TIMESTAMP"));
     s.replace(numericInt, QStringLiteral("INTEGER"));
@@ -125,7 +126,8 @@ QString SqlScript::rewriteForSqlite(const QString& statement) {
 
 QList<SqlScript::Routine> SqlScript::parseRoutines(const QString& text) {
     static const QRegularExpression header(
-        QStringLiteral(R"(^--\s*@(function|procedure)\s+(\w+)\s*\((.*)\)\s*(?:RETURNS\s+(.+?))?\s*$)"),
+        QStringLiteral(
+            R"(^--\s*@(function|procedure)\s+(\w+)\s*\((.*)\)\s*(?:RETURNS\s+(.+?))?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     QList<Routine> routines;
     Routine* current = nullptr;
@@ -134,13 +136,15 @@ QList<SqlScript::Routine> SqlScript::parseRoutines(const QString& text) {
         const auto m = header.match(line.trimmed());
         if (m.hasMatch()) {
             Routine r;
-            r.procedure = m.captured(1).compare(QLatin1String("procedure"), Qt::CaseInsensitive) == 0;
+            r.procedure =
+                m.captured(1).compare(QLatin1String("procedure"), Qt::CaseInsensitive) == 0;
             r.name = m.captured(2).toLower();
             r.signature = QLatin1Char('(') + m.captured(3).trimmed() + QLatin1Char(')');
             const QString args = m.captured(3).trimmed();
             if (!args.isEmpty()) {
                 for (const QString& arg : args.split(QLatin1Char(','))) {
-                    const QStringList parts = arg.trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+                    const QStringList parts =
+                        arg.trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
                     r.argTypes << parts.last().toUpper();
                 }
             }

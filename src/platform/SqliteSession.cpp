@@ -6,12 +6,18 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vorta {
 
@@ -27,8 +33,8 @@ QVariant argValue(sqlite3_value* v) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                           sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
-                                   sqlite3_value_bytes(v)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
         return {};
     }
@@ -92,7 +98,33 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
-QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString errorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void reportError(sqlite3_context* ctx, const QString& message) noexcept {
+    try {
+        const QByteArray msg = message.toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+// Every function SQLite calls back runs through here: an exception must never unwind through
+// SQLite's C frames, whatever its type.
+template <void (*F)(sqlite3_context*, int, sqlite3_value**)>
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
+    try {
+        F(ctx, argc, argv);
+    } catch (const Error& e) {
+        reportError(ctx, e.message());
+    } catch (const std::exception& e) {
+        reportError(ctx, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportError(ctx, QStringLiteral("falha não identificada em função SQL"));
+    }
+}
 
 // Runs one statement with $1..$n bound to args; onRow sees each row until it returns false.
 void runStatement(sqlite3* db, const QString& sql, const QVariantList& args,
@@ -166,31 +198,13 @@ void fnDbUser(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    SqliteSession* s = sessionOf(ctx);
-    const QString name = argValue(argv[0]).toString().trimmed().toLower();
-    try {
-        QVariant value;
-        runStatement(s->handle(),
-                     QStringLiteral("UPDATE vorta.vorta_sequences SET value = value + "
-                                    "increment WHERE name = $1 RETURNING value"),
-                     {name}, [&](sqlite3_stmt* st) {
-                         value = columnValue(st, 0);
-                         return true;
-                     });
-        if (value.isNull()) {
-            const QByteArray msg = QStringLiteral("sequence \"%1\" does not exist").arg(name).toUtf8();
-            sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
-            return;
-        }
-        sqlite3_result_int64(ctx, value.toLongLong());
-    } catch (const Error& e) {
-        const QByteArray msg = e.message().toUtf8();
-        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
-    }
+    sqlite3_result_int64(ctx, sessionOf(ctx)->nextSequenceValue(argValue(argv[0]).toString()));
 }
 
 void fnTruncDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv, [&](const QDateTime& dt) { resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC)); });
+    dateFunction(ctx, argv, [&](const QDateTime& dt) {
+        resultDateTime(ctx, QDateTime(dt.date(), QTime(0, 0), Qt::UTC));
+    });
 }
 
 void fnAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -220,19 +234,22 @@ void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnFirstDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
-        resultDateTime(ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
+        resultDateTime(
+            ctx, QDateTime(QDate(dt.date().year(), dt.date().month(), 1), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     dateFunction(ctx, argv, [&](const QDateTime& dt) {
         const QDate d = dt.date();
-        resultDateTime(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
+        resultDateTime(
+            ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(0, 0), Qt::UTC));
     });
 }
 
 void fnYearOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    dateFunction(ctx, argv, [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
+    dateFunction(ctx, argv,
+                 [&](const QDateTime& dt) { sqlite3_result_int(ctx, dt.date().year()); });
 }
 
 void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -266,27 +283,28 @@ void caseFunction(sqlite3_context* ctx, sqlite3_value** argv, bool upper) {
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
-void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, true); }
-void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunction(ctx, argv, false); }
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    caseFunction(ctx, argv, true);
+}
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    caseFunction(ctx, argv, false);
+}
 
 void fnSessionGet(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QString key = argValue(argv[0]).toString().toUpper();
-    const auto& values = sessionOf(ctx)->values;
-    const auto it = values.constFind(key);
+    const QString value = sessionOf(ctx)->sessionValue(argValue(argv[0]).toString());
     // An empty value reads as null, as PostgreSQL's unset setting does.
-    if (it == values.constEnd() || it->isEmpty()) {
+    if (value.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray t = it->toUtf8();
+    const QByteArray t = value.toUtf8();
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
 void fnSessionSet(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QString key = argValue(argv[0]).toString().toUpper();
     const QVariant value = argValue(argv[1]);
-    QString text = value.isNull() ? QString() : value.toString();
-    sessionOf(ctx)->values.insert(key, text);
+    const QString text = value.isNull() ? QString() : value.toString();
+    sessionOf(ctx)->setSessionValue(argValue(argv[0]).toString(), text);
     const QByteArray t = text.toUtf8();
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
@@ -316,16 +334,19 @@ void aggStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     a->any = true;
 }
 
-void aggFinal(sqlite3_context* ctx) {
+void aggFinal(sqlite3_context* ctx, int, sqlite3_value**) {
     auto** slot = static_cast<Agg**>(sqlite3_aggregate_context(ctx, 0));
-    if (!slot || !*slot || !(*slot)->any) {
+    const std::unique_ptr<Agg> agg(slot ? *slot : nullptr);
+    if (!agg || !agg->any) {
         sqlite3_result_null(ctx);
     } else {
-        const QByteArray t = (*slot)->text.toUtf8();
+        const QByteArray t = agg->text.toUtf8();
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    if (slot)
-        delete *slot;
+}
+
+void guardedAggFinal(sqlite3_context* ctx) noexcept {
+    guarded<aggFinal>(ctx, 0, nullptr);
 }
 
 struct RoutineCall {
@@ -343,31 +364,81 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QVariantList args;
     for (int i = 0; i < argc; ++i)
         args << argValue(argv[i]);
-    try {
-        QVariant result;
-        runStatement(call->session->handle(), it->body, args, [&](sqlite3_stmt* st) {
-            result = columnValue(st, 0);
-            return false;
-        });
-        setResult(ctx, result);
-    } catch (const Error& e) {
-        const QByteArray msg = e.message().toUtf8();
-        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
-    }
+    QVariant result;
+    runStatement(call->session->handle(), it->body, args, [&](sqlite3_stmt* st) {
+        result = columnValue(st, 0);
+        return false;
+    });
+    setResult(ctx, result);
 }
 
-void destroyRoutineCall(void* p) { delete static_cast<RoutineCall*>(p); }
+void destroyRoutineCall(void* p) {
+    delete static_cast<RoutineCall*>(p);
+}
+
+struct FunctionCall {
+    SqliteSession::Function function;
+};
+
+void fnCallable(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* call = static_cast<FunctionCall*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    for (int i = 0; i < argc; ++i)
+        args << argValue(argv[i]);
+    setResult(ctx, call->function(args));
+}
+
+void destroyFunctionCall(void* p) {
+    delete static_cast<FunctionCall*>(p);
+}
 
 } // namespace
 
+struct SessionHooks {
+    static int commit(void* session) noexcept {
+        try {
+            static_cast<SqliteSession*>(session)->committed();
+        } catch (...) {
+        }
+        return 0; // never turns the commit into a rollback
+    }
+    static void rollback(void* session) noexcept {
+        try {
+            static_cast<SqliteSession*>(session)->rolledBack();
+        } catch (...) {
+        }
+    }
+};
+
 SqliteSession::SqliteSession(sqlite3* handle, QObject* driver) : QObject(driver), m_handle(handle) {
     setObjectName(QStringLiteral("vortaSqliteSession"));
+    sqlite3_commit_hook(m_handle, &SessionHooks::commit, this);
+    sqlite3_rollback_hook(m_handle, &SessionHooks::rollback, this);
+}
+
+SqliteSession::~SqliteSession() {
+    // The main handle is closed by the driver before its children go (a close rolls back
+    // without calling the hook), so it is not touched here.
+    if (m_sequences)
+        sqlite3_close_v2(m_sequences);
 }
 
 SqliteSession* SqliteSession::of(QObject* driver) {
     return driver ? driver->findChild<SqliteSession*>(QStringLiteral("vortaSqliteSession"),
                                                       Qt::FindDirectChildrenOnly)
                   : nullptr;
+}
+
+void SqliteSession::checkLibrary(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT sqlite_source_id(), sqlite_version()")) || !q.next())
+        throw ConnectionError(QStringLiteral("Não foi possível ler a versão do SQLite do driver"));
+    const QString driverSource = q.value(0).toString();
+    if (driverSource != QString::fromUtf8(sqlite3_sourceid()))
+        throw ConnectionError(
+            QStringLiteral("O módulo usa o SQLite %1 e o driver Qt o SQLite %2: as bibliotecas "
+                           "precisam ser a mesma")
+                .arg(QString::fromUtf8(sqlite3_libversion()), q.value(1).toString()));
 }
 
 void SqliteSession::registerVocabulary() {
@@ -378,14 +449,22 @@ void SqliteSession::registerVocabulary() {
         bool deterministic;
     };
     static const Def defs[] = {
-        {"sysdate", 0, fnSysdate, false},        {"db_user", 0, fnDbUser, false},
-        {"nextval", 1, fnNextval, false},        {"trunc_day", 1, fnTruncDay, true},
-        {"add_days", 2, fnAddDays, true},        {"add_months", 2, fnAddMonths, true},
-        {"first_day", 1, fnFirstDay, true},      {"last_day", 1, fnLastDay, true},
-        {"year_of", 1, fnYearOf, true},          {"lpad", 2, fnLpad, true},
-        {"lpad", 3, fnLpad, true},               {"upper", 1, fnUpper, true},
-        {"lower", 1, fnLower, true},             {"session_get", 1, fnSessionGet, false},
-        {"session_set", 2, fnSessionSet, false}, {"raise_error", 1, fnRaiseError, false},
+        {"sysdate", 0, guarded<fnSysdate>, false},
+        {"db_user", 0, guarded<fnDbUser>, false},
+        {"nextval", 1, guarded<fnNextval>, false},
+        {"trunc_day", 1, guarded<fnTruncDay>, true},
+        {"add_days", 2, guarded<fnAddDays>, true},
+        {"add_months", 2, guarded<fnAddMonths>, true},
+        {"first_day", 1, guarded<fnFirstDay>, true},
+        {"last_day", 1, guarded<fnLastDay>, true},
+        {"year_of", 1, guarded<fnYearOf>, true},
+        {"lpad", 2, guarded<fnLpad>, true},
+        {"lpad", 3, guarded<fnLpad>, true},
+        {"upper", 1, guarded<fnUpper>, true},
+        {"lower", 1, guarded<fnLower>, true},
+        {"session_get", 1, guarded<fnSessionGet>, false},
+        {"session_set", 2, guarded<fnSessionSet>, false},
+        {"raise_error", 1, guarded<fnRaiseError>, false},
     };
     for (const Def& d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -394,8 +473,8 @@ void SqliteSession::registerVocabulary() {
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
         remember(d.name, d.args);
     }
-    if (sqlite3_create_function_v2(m_handle, "string_agg", 2, SQLITE_UTF8, this, nullptr, aggStep,
-                                   aggFinal, nullptr) != SQLITE_OK)
+    if (sqlite3_create_function_v2(m_handle, "string_agg", 2, SQLITE_UTF8, this, nullptr,
+                                   guarded<aggStep>, guardedAggFinal, nullptr) != SQLITE_OK)
         throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
     remember("string_agg", 2);
 }
@@ -407,10 +486,124 @@ void SqliteSession::remember(const QByteArray& name, int argCount) {
 }
 
 void SqliteSession::unregisterFunctions() {
+    // The hooks point into this object, which goes with the module.
+    sqlite3_commit_hook(m_handle, nullptr, nullptr);
+    sqlite3_rollback_hook(m_handle, nullptr, nullptr);
     for (const auto& [name, argCount] : std::as_const(m_registered))
         sqlite3_create_function_v2(m_handle, name.constData(), argCount, SQLITE_UTF8, nullptr,
                                    nullptr, nullptr, nullptr, nullptr);
     m_registered.clear();
+}
+
+void SqliteSession::registerFunction(const QString& name, int argCount, Function function) {
+    auto* call = new FunctionCall{std::move(function)};
+    const QByteArray n = name.toUtf8();
+    // SQLite calls the destructor itself when registration fails.
+    if (sqlite3_create_function_v2(m_handle, n.constData(), argCount, SQLITE_UTF8, call,
+                                   guarded<fnCallable>, nullptr, nullptr,
+                                   destroyFunctionCall) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    remember(n, argCount);
+}
+
+QString SqliteSession::sessionValue(const QString& name) const {
+    return values.value(name.toUpper());
+}
+
+void SqliteSession::setSessionValue(const QString& name, const QString& value) {
+    if (!sqlite3_get_autocommit(m_handle) && !m_snapshot)
+        m_snapshot = values;
+    values.insert(name.toUpper(), value);
+}
+
+void SqliteSession::transactionStarting() {
+    m_snapshot.reset();
+    m_committing.reset();
+}
+
+void SqliteSession::commitStarting() {
+    m_committing.reset();
+}
+
+void SqliteSession::commitFailed() {
+    // The rollback that followed restored a snapshot the commit hook had not taken yet;
+    // one it had taken comes back here.
+    if (m_committing)
+        values = *std::exchange(m_committing, std::nullopt);
+    m_snapshot.reset();
+}
+
+void SqliteSession::committed() {
+    if (m_snapshot)
+        m_committing = std::exchange(m_snapshot, std::nullopt);
+}
+
+void SqliteSession::rolledBack() {
+    if (m_snapshot)
+        values = *std::exchange(m_snapshot, std::nullopt);
+}
+
+QString SqliteSession::sequencesFile() const {
+    const char* file = sqlite3_db_filename(m_handle, "vorta");
+    if (!file || !*file)
+        file = sqlite3_db_filename(m_handle, "main");
+    if (!file || !*file)
+        return {};
+    return QFileInfo(QString::fromUtf8(file))
+        .absoluteDir()
+        .filePath(QStringLiteral("sequences.db"));
+}
+
+qint64 SqliteSession::nextSequenceValue(const QString& rawName) {
+    const QString name = rawName.trimmed().toLower();
+    QVariant last;
+    qint64 step = 1;
+    runStatement(
+        m_handle,
+        QStringLiteral("SELECT value, increment FROM vorta.vorta_sequences WHERE name = $1"),
+        {name}, [&](sqlite3_stmt* st) {
+            last = columnValue(st, 0);
+            step = columnValue(st, 1).toLongLong();
+            return false;
+        });
+    if (last.isNull())
+        throw DatabaseError(QStringLiteral("sequence \"%1\" does not exist").arg(name));
+    if (!m_sequences) {
+        const QString file = sequencesFile();
+        if (file.isEmpty())
+            throw DatabaseError(QStringLiteral("Conexão SQLite sem arquivo: sem sequências"));
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString reason =
+                handle ? errorText(handle) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(handle);
+            throw DatabaseError(QStringLiteral("%1: %2").arg(file, reason));
+        }
+        sqlite3_busy_timeout(handle, 5000);
+        try {
+            runStatement(handle,
+                         QStringLiteral("CREATE TABLE IF NOT EXISTS sequence_value "
+                                        "(name TEXT PRIMARY KEY, value INTEGER NOT NULL)"),
+                         {}, [](sqlite3_stmt*) { return true; });
+        } catch (...) {
+            sqlite3_close_v2(handle);
+            throw;
+        }
+        m_sequences = handle;
+    }
+    // One autocommit statement: the value is on disk before the caller sees it.
+    qint64 value = 0;
+    runStatement(
+        m_sequences,
+        QStringLiteral("INSERT INTO sequence_value (name, value) VALUES ($1, $2) "
+                       "ON CONFLICT (name) DO UPDATE SET value = value + $3 RETURNING value"),
+        {name, last.toLongLong() + step, step}, [&](sqlite3_stmt* st) {
+            value = columnValue(st, 0).toLongLong();
+            return true;
+        });
+    return value;
 }
 
 void SqliteSession::loadRoutines() {
@@ -425,8 +618,9 @@ void SqliteSession::loadRoutines() {
     if (!present)
         return;
     QList<Routine> loaded;
-    runStatement(m_handle, QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"),
-                 {}, [&](sqlite3_stmt* st) {
+    runStatement(m_handle,
+                 QStringLiteral("SELECT name, kind, nargs, body FROM vorta.vorta_routines"), {},
+                 [&](sqlite3_stmt* st) {
                      Routine r;
                      r.name = columnValue(st, 0).toString().toLower();
                      r.procedure = columnValue(st, 1).toString() == QLatin1String("procedure");
@@ -444,7 +638,7 @@ void SqliteSession::loadRoutines() {
         auto* call = new RoutineCall{this, r.name};
         const QByteArray name = r.name.toUtf8();
         if (sqlite3_create_function_v2(m_handle, name.constData(), r.argCount, SQLITE_UTF8, call,
-                                       fnRoutine, nullptr, nullptr,
+                                       guarded<fnRoutine>, nullptr, nullptr,
                                        destroyRoutineCall) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
         remember(name, r.argCount);

@@ -8,13 +8,25 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 struct sqlite3;
+class QSqlDatabase;
 
 namespace vorta {
 
 // Per-connection state of a SQLite connection: what PostgreSQL keeps in its session (the
 // user, set_config values) and the server routines read from the database. It lives as a
 // child of the connection's driver object, so it goes away with the connection.
+//
+// Session values follow the transaction, as set_config does on PostgreSQL: a value set inside
+// a transaction that rolls back returns to what it was when the transaction began.
+//
+// Sequence values live in sequences.db beside the schema files, drawn through a connection of
+// their own in autocommit mode: a value once given is never given again, whatever becomes of
+// the transaction that drew it (as on PostgreSQL), and the main connection's write lock does
+// not hold up another connection's nextval().
 class SqliteSession : public QObject {
     Q_OBJECT
 public:
@@ -25,10 +37,16 @@ public:
         QString body;
         QStringList statements; // procedures
     };
+    // A C++ function callable from SQL. Whatever it throws becomes an error of the statement.
+    using Function = std::function<QVariant(const QVariantList&)>;
 
     SqliteSession(sqlite3* handle, QObject* driver);
+    ~SqliteSession() override;
 
     static SqliteSession* of(QObject* driver);
+    // Throws ConnectionError unless the SQLite library linked here is the one the Qt driver of
+    // db runs: the module calls into the driver's sqlite3 handle directly.
+    static void checkLibrary(const QSqlDatabase& db);
 
     sqlite3* handle() const { return m_handle; }
     QString user;
@@ -37,6 +55,7 @@ public:
 
     // Registers the portable vocabulary (sysdate, db_user, nextval, dates, upper/lower...).
     void registerVocabulary();
+    void registerFunction(const QString& name, int argCount, Function function);
     // Reads vorta.sqlite_routines (when present) and registers every function found there.
     void loadRoutines();
     void runProcedure(const QString& name, const QVariantList& args);
@@ -45,11 +64,32 @@ public:
     // must leave no callback of its own on a connection that outlives it.
     void unregisterFunctions();
 
+    QString sessionValue(const QString& name) const;
+    void setSessionValue(const QString& name, const QString& value);
+    qint64 nextSequenceValue(const QString& name);
+    // The file sequences are drawn from, beside the schema files.
+    QString sequencesFile() const;
+
+    // Transaction bookkeeping for the session values (see the class comment). The commit and
+    // rollback hooks do most of it; these cover what the hooks cannot see.
+    void transactionStarting();
+    void commitStarting();
+    void commitFailed();
+
 private:
     void remember(const QByteArray& name, int argCount);
 
     sqlite3* m_handle;
     QList<QPair<QByteArray, int>> m_registered;
+    friend struct SessionHooks;
+    void committed();
+    void rolledBack();
+
+    sqlite3* m_sequences = nullptr;
+    // The values as they were when the open transaction began (taken on its first change).
+    std::optional<QHash<QString, QString>> m_snapshot;
+    // The snapshot of a commit under way, restored when that commit fails after all.
+    std::optional<QHash<QString, QString>> m_committing;
 };
 
 } // namespace vorta

@@ -74,6 +74,8 @@ SqliteSession* SqliteSetup::prepare(const QSqlDatabase& db, const QString& folde
     sqlite3* handle = handleOf(db);
     if (!handle)
         throw ConnectionError(QStringLiteral("O driver SQLite não expõe sua conexão"));
+    // Our callbacks and the driver's statements must meet in one SQLite library.
+    SqliteSession::checkLibrary(db);
     const QDir dir(folder);
     const QHash<QString, QString> present = attachedDatabases(db);
     for (const QString& schema : Database::schemaNames()) {

@@ -229,6 +229,13 @@ void TstRoutines::restrictions_data() {
         << QList<Row>{{"JSILVA", 1, 1, 1}} << QStringLiteral("<null> <null> <null>");
     QTest::newRow("user stored in lower case")
         << QList<Row>{{"demo", 1, 1, 0}} << QStringLiteral("1.0000 1.0000 0.0000");
+    // Both spellings of one user: the answer may not depend on which row a backend reads first.
+    QTest::newRow("same user in both cases, upper first")
+        << QList<Row>{{"DEMO", 0, 1, 0}, {"demo", 1, 0, 0}}
+        << QStringLiteral("1.0000 1.0000 0.0000");
+    QTest::newRow("same user in both cases, lower first")
+        << QList<Row>{{"demo", 1, 0, 0}, {"DEMO", 0, 1, 0}}
+        << QStringLiteral("1.0000 1.0000 0.0000");
 }
 
 void TstRoutines::restrictions() {

@@ -24,18 +24,23 @@ Run vortaDb(const QStringList& args) {
     p.start(QStringLiteral(VORTA_DB_BIN), args);
     p.waitForFinished(240000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
-bool postgres() { return qEnvironmentVariable("VORTA_TEST_DB").startsWith(QLatin1String("postgres")); }
+bool postgres() {
+    return qEnvironmentVariable("VORTA_TEST_DB").startsWith(QLatin1String("postgres"));
+}
 
 // A fresh empty database on the backend under test, dropped at the end.
 class Target {
 public:
     Target() {
         if (postgres()) {
-            m_name = QStringLiteral("vorta_cli_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
-            Database admin = Database::open(qEnvironmentVariable("VORTA_TEST_DB"), QStringLiteral("admin"));
+            m_name =
+                QStringLiteral("vorta_cli_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+            Database admin =
+                Database::open(qEnvironmentVariable("VORTA_TEST_DB"), QStringLiteral("admin"));
             admin.exec(QStringLiteral("CREATE DATABASE %1").arg(m_name));
             DbUrl u = DbUrl::parse(qEnvironmentVariable("VORTA_TEST_DB"));
             u.database = m_name;
@@ -46,7 +51,8 @@ public:
     }
     ~Target() {
         if (!m_name.isEmpty()) {
-            Database(QStringLiteral("admin")).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+            Database(QStringLiteral("admin"))
+                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
             Database::close(QStringLiteral("admin"));
         }
     }
@@ -69,6 +75,7 @@ private slots:
     void unusableTargetsGiveOneLineAndExitTwo();
     void demoHasTheSameRowCountsOnBothBackends();
     void deletingABatchWithRequisitionsIsRefused();
+    void requisitionIdsAreNeverGivenTwice();
 };
 
 void TstSchema::initCheckAndRefuseWithoutForce() {
@@ -78,7 +85,9 @@ void TstSchema::initCheckAndRefuseWithoutForce() {
     r = vortaDb({QStringLiteral("check"), t.url});
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("versão do esquema\t1\n")));
-    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("vorta_mat\\.solicitacao_compra\\t[1-9]"))), qPrintable(r.out));
+    QVERIFY2(r.out.contains(
+                 QRegularExpression(QStringLiteral("vorta_mat\\.solicitacao_compra\\t[1-9]"))),
+             qPrintable(r.out));
 
     // A second init must not touch the data.
     vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("DELETE FROM vorta.vorta_session")});
@@ -86,36 +95,43 @@ void TstSchema::initCheckAndRefuseWithoutForce() {
     QCOMPARE(r.code, 2);
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     QVERIFY(r.err.contains(QStringLiteral("--force")));
-    r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
+    r = vortaDb({QStringLiteral("sql"), t.url,
+                 QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
     QVERIFY(r.out.split(QLatin1Char('\n')).value(1).toInt() > 0);
 
     r = vortaDb({QStringLiteral("init"), t.url, QStringLiteral("--force")});
     QCOMPARE(r.code, 0);
-    r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
+    r = vortaDb({QStringLiteral("sql"), t.url,
+                 QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
     QCOMPARE(r.out, QStringLiteral("n\n0\n"));
 }
 
 void TstSchema::sqlPrintsRowsDatesAndNulls() {
     Target t;
     QCOMPARE(vortaDb({QStringLiteral("init"), t.url}).code, 0);
-    Run r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("--user"), QStringLiteral("maria"),
-                     QStringLiteral("SELECT 'a' AS \"Texto\", NULL AS \"Nada\", add_days('2024-03-05 07:08:09', 0) AS \"Quando\"")});
+    Run r =
+        vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("--user"), QStringLiteral("maria"),
+                 QStringLiteral("SELECT 'a' AS \"Texto\", NULL AS \"Nada\", add_days('2024-03-05 "
+                                "07:08:09', 0) AS \"Quando\"")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(r.out, QStringLiteral("Texto\tNada\tQuando\na\t\t05/03/2024 07:08:09\n"));
     if (!postgres()) {
-        r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("--user"), QStringLiteral("maria"),
-                     QStringLiteral("SELECT db_user() AS u")});
+        r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("--user"),
+                     QStringLiteral("maria"), QStringLiteral("SELECT db_user() AS u")});
         QCOMPARE(r.out, QStringLiteral("u\nMARIA\n"));
     }
-    r = vortaDb({QStringLiteral("sql"), t.url,
-                 QStringLiteral("INSERT INTO vorta.vorta_session (name, n_value, c_value) VALUES ('x', 1, 'y')")});
+    r = vortaDb(
+        {QStringLiteral("sql"), t.url,
+         QStringLiteral(
+             "INSERT INTO vorta.vorta_session (name, n_value, c_value) VALUES ('x', 1, 'y')")});
     QCOMPARE(r.out, QStringLiteral("1\n"));
 }
 
 void TstSchema::sqlReportsTheDriverErrorWithExitOne() {
     Target t;
     QCOMPARE(vortaDb({QStringLiteral("init"), t.url}).code, 0);
-    const Run r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("SELECT * FROM vorta.nao_existe")});
+    const Run r =
+        vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("SELECT * FROM vorta.nao_existe")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("nao_existe")), qPrintable(r.err));
 }
@@ -123,12 +139,15 @@ void TstSchema::sqlReportsTheDriverErrorWithExitOne() {
 void TstSchema::unusableTargetsGiveOneLineAndExitTwo_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("bad url") << QStringList{QStringLiteral("init"), QStringLiteral("mysql://x/y")};
-    QTest::newRow("unwritable folder") << QStringList{QStringLiteral("init"), QStringLiteral("sqlite:/proc/vorta/demo")};
-    QTest::newRow("missing folder") << QStringList{QStringLiteral("check"), QStringLiteral("sqlite:/nonexistent/vorta")};
+    QTest::newRow("unwritable folder")
+        << QStringList{QStringLiteral("init"), QStringLiteral("sqlite:/proc/vorta/demo")};
+    QTest::newRow("missing folder")
+        << QStringList{QStringLiteral("check"), QStringLiteral("sqlite:/nonexistent/vorta")};
     QTest::newRow("unreachable server")
-        << QStringList{QStringLiteral("check"), QStringLiteral("postgresql://postgres@/nonexistent-socket-dir:5999/x")};
-    QTest::newRow("password in url")
-        << QStringList{QStringLiteral("check"), QStringLiteral("postgresql://postgres:secret@localhost:5432/x")};
+        << QStringList{QStringLiteral("check"),
+                       QStringLiteral("postgresql://postgres@/nonexistent-socket-dir:5999/x")};
+    QTest::newRow("password in url") << QStringList{
+        QStringLiteral("check"), QStringLiteral("postgresql://postgres:secret@localhost:5432/x")};
 }
 
 void TstSchema::unusableTargetsGiveOneLineAndExitTwo() {
@@ -148,10 +167,12 @@ void TstSchema::demoHasTheSameRowCountsOnBothBackends() {
     QCOMPARE(vortaDb({QStringLiteral("init"), lite, QStringLiteral("--demo")}).code, 0);
     QCOMPARE(vortaDb({QStringLiteral("init"), pg.url, QStringLiteral("--demo")}).code, 0);
     auto counts = [](const QString& url) {
-        QStringList lines = vortaDb({QStringLiteral("check"), url}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = vortaDb({QStringLiteral("check"), url})
+                                .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Our own bookkeeping tables differ by backend; the module's tables must not.
         lines.removeIf([](const QString& l) {
-            return l.startsWith(QLatin1String("vorta.vorta_sequences")) || l.startsWith(QLatin1String("vorta.vorta_routines")) ||
+            return l.startsWith(QLatin1String("vorta.vorta_sequences")) ||
+                   l.startsWith(QLatin1String("vorta.vorta_routines")) ||
                    l.startsWith(QLatin1String("vorta.vorta_session"));
         });
         return lines;
@@ -162,12 +183,49 @@ void TstSchema::demoHasTheSameRowCountsOnBothBackends() {
 void TstSchema::deletingABatchWithRequisitionsIsRefused() {
     vorta::test::TestDatabase t;
     Database& db = t.db();
-    const QVariant batch = db.scalar(QStringLiteral(
-        "SELECT min(id_solicitacao_lote) FROM vorta_mat.solicitacao_compra WHERE id_solicitacao_lote IS NOT NULL"));
+    const QVariant batch = db.scalar(
+        QStringLiteral("SELECT min(id_solicitacao_lote) FROM vorta_mat.solicitacao_compra WHERE "
+                       "id_solicitacao_lote IS NOT NULL"));
     QVERIFY(!batch.isNull());
-    QVERIFY_THROWS_EXCEPTION(vorta::DatabaseError,
-                             db.exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = ?"), {batch}));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = ?"), {batch}).toInt(), 1);
+    QVERIFY_THROWS_EXCEPTION(
+        vorta::DatabaseError,
+        db.exec(
+            QStringLiteral("DELETE FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = ?"),
+            {batch}));
+    QCOMPARE(
+        db.scalar(
+              QStringLiteral(
+                  "SELECT count(*) FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = ?"),
+              {batch})
+            .toInt(),
+        1);
+}
+
+// The screens and the attachments refer to a requisition by its id: a deleted one's id must
+// not come back for another.
+void TstSchema::requisitionIdsAreNeverGivenTwice() {
+    vorta::test::TestDatabase t(vorta::test::TestDatabase::Seed::Empty);
+    Database& db = t.db();
+    auto insert = [&](int number) {
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO vorta_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, "
+                "codigo_empresa) VALUES (2024, ?, 1)"),
+            {number});
+        return db
+            .scalar(QStringLiteral("SELECT id_solicitacao_compra FROM vorta_mat.solicitacao_compra "
+                                   "WHERE ano_solicitacao = 2024 AND numero_solicitacao = ?"),
+                    {number})
+            .toLongLong();
+    };
+    insert(1);
+    const qlonglong highest = insert(2);
+    db.exec(
+        QStringLiteral("DELETE FROM vorta_mat.solicitacao_compra WHERE id_solicitacao_compra = ?"),
+        {highest});
+    const qlonglong next = insert(3);
+    QVERIFY2(next > highest,
+             qPrintable(QStringLiteral("%1 after %2 was deleted").arg(next).arg(highest)));
 }
 
 QTEST_GUILESS_MAIN(TstSchema)

@@ -1,5 +1,6 @@
 // The portable vocabulary must answer the same on SQLite and PostgreSQL.
 #include "DatabaseError.h"
+#include "DbUrl.h"
 #include "TestDatabase.h"
 
 #include <QSqlQuery>
@@ -29,8 +30,11 @@ private slots:
     void expressions_data();
     void expressions();
     void nextvalGivesDistinctIncreasingValues();
-    void sysdateIsTheClockToTheSecond();
+    void nextvalNeverGivesAValueTwice();
+    void sysdateIsTheServersWallClockCutToTheSecond();
     void sessionValuesRoundTrip();
+    void sessionValuesFollowTheTransaction_data();
+    void sessionValuesFollowTheTransaction();
     void raiseErrorFailsTheStatement();
     void stringAggSkipsNulls();
     void dateTimesRoundTripWithoutShift_data();
@@ -47,7 +51,8 @@ void TstVocabulary::expressions_data() {
     row("trunc_day", "trunc_day('2024-02-29 13:45:10')", "2024-02-29 00:00:00");
     row("add_days into leap day", "add_days('2024-02-28 10:00:00', 1)", "2024-02-29 10:00:00");
     row("add_days across year end", "add_days('2023-12-31 23:00:00', 1)", "2024-01-01 23:00:00");
-    row("add_days backwards over leap day", "add_days('2024-03-01 08:00:00', -1)", "2024-02-29 08:00:00");
+    row("add_days backwards over leap day", "add_days('2024-03-01 08:00:00', -1)",
+        "2024-02-29 08:00:00");
     row("add_days three hours", "add_days('2024-05-10 22:00:00', 0.125)", "2024-05-11 01:00:00");
     row("add_months clamps leap", "add_months('2024-01-31 00:00:00', 1)", "2024-02-29 00:00:00");
     row("add_months clamps common", "add_months('2023-01-31 00:00:00', 1)", "2023-02-28 00:00:00");
@@ -88,25 +93,175 @@ void TstVocabulary::nextvalGivesDistinctIncreasingValues() {
     QVERIFY(a > 0);
     QVERIFY(b > a);
     QVERIFY(c > b);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, t.db().scalar(QStringLiteral("SELECT nextval('vorta_mat.sq_nao_existe')")));
+    QVERIFY_THROWS_EXCEPTION(
+        DatabaseError, t.db().scalar(QStringLiteral("SELECT nextval('vorta_mat.sq_nao_existe')")));
 }
 
-void TstVocabulary::sysdateIsTheClockToTheSecond() {
+void TstVocabulary::nextvalNeverGivesAValueTwice() {
     TestDatabase t(TestDatabase::Seed::Empty);
-    const QDateTime server = Database::fromDb(t.db().scalar(QStringLiteral("SELECT sysdate()"))).toDateTime();
-    QVERIFY(server.isValid());
-    QCOMPARE(server.time().msec(), 0);
-    QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 5);
+    Database& db = t.db();
+    const QString sql = QStringLiteral("SELECT nextval('vorta_mat.sq_solicitacao_compra')");
+    // A value drawn by a transaction that rolls back is spent all the same.
+    db.startTransaction();
+    const qlonglong a = db.scalar(sql).toLongLong();
+    db.rollback();
+    const qlonglong b = db.scalar(sql).toLongLong();
+    QVERIFY2(b > a, qPrintable(QStringLiteral("%1 then %2").arg(a).arg(b)));
+
+    // Another connection draws while this one holds its write transaction, and a value drawn
+    // inside that transaction stays spent after its rollback.
+    db.startTransaction();
+    db.exec(QStringLiteral(
+        "INSERT INTO vorta.usuario_empresa (usuario, codigo_empresa) VALUES ('X', 1)"));
+    const qlonglong c = db.scalar(sql).toLongLong();
+    qlonglong d = 0;
+    {
+        Database second = t.openSecond(QStringLiteral("second"));
+        d = second.scalar(sql).toLongLong();
+    }
+    Database::close(QStringLiteral("second"));
+    db.rollback();
+    const qlonglong e = db.scalar(sql).toLongLong();
+    QVERIFY(c > b);
+    QVERIFY(d > c);
+    QVERIFY(e > d);
+}
+
+void TstVocabulary::sysdateIsTheServersWallClockCutToTheSecond() {
+    TestDatabase t(TestDatabase::Seed::Empty);
+    const QString tokyo = QStringLiteral("tokyo");
+    Database db = t.db();
+    if (t.isPostgres()) {
+        // A server zone twelve hours from the workstation's (São Paulo, see main).
+        const QString admin = QStringLiteral("admin");
+        t.openSecond(admin, QString())
+            .exec(QStringLiteral("ALTER DATABASE \"%1\" SET TimeZone = 'Asia/Tokyo'")
+                      .arg(DbUrl::parse(t.url()).database));
+        Database::close(admin);
+        db = t.openSecond(tokyo);
+    }
+    // Over twenty statements some start in the second half of a second, where a rounded
+    // value would show up one second ahead.
+    for (int i = 0; i < 20; ++i) {
+        QDateTime clock;
+        QDateTime sysdate;
+        QDateTime latest;
+        if (t.isPostgres()) {
+            QSqlQuery q =
+                db.exec(QStringLiteral("SELECT sysdate(), now() AT TIME ZONE 'Asia/Tokyo'"));
+            QVERIFY(q.next());
+            sysdate = Database::fromDb(q.value(0)).toDateTime();
+            clock = latest = Database::fromDb(q.value(1)).toDateTime();
+        } else {
+            clock = QDateTime::currentDateTime();
+            sysdate = Database::fromDb(db.scalar(QStringLiteral("SELECT sysdate()"))).toDateTime();
+            latest = QDateTime::currentDateTime();
+        }
+        QVERIFY(sysdate.isValid());
+        QCOMPARE(sysdate.time().msec(), 0);
+        const QDateTime cut(
+            clock.date(), QTime(clock.time().hour(), clock.time().minute(), clock.time().second()));
+        QVERIFY2(sysdate >= cut && sysdate <= latest,
+                 qPrintable(QStringLiteral("%1 outside %2 .. %3")
+                                .arg(sysdate.toString(Qt::ISODateWithMs),
+                                     clock.toString(Qt::ISODateWithMs),
+                                     latest.toString(Qt::ISODateWithMs))));
+        QTest::qWait(37);
+    }
+    if (t.isPostgres()) {
+        const QDateTime sysdate =
+            Database::fromDb(db.scalar(QStringLiteral("SELECT sysdate()"))).toDateTime();
+        QVERIFY(qAbs(sysdate.secsTo(QDateTime::currentDateTime())) > 6 * 3600);
+    }
+    // Values bound and read back are not shifted by the zones either.
+    const QDateTime value(QDate(2024, 3, 10), QTime(23, 30, 5));
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_datas (d TIMESTAMP(0))"));
+    db.exec(QStringLiteral("INSERT INTO vorta.t_datas (d) VALUES (?)"), {value});
+    QCOMPARE(
+        Database::fromDb(db.scalar(QStringLiteral("SELECT d FROM vorta.t_datas"))).toDateTime(),
+        value);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM vorta.t_datas WHERE d = ?"), {value})
+                 .toInt(),
+             1);
+    Database::close(tokyo);
 }
 
 void TstVocabulary::sessionValuesRoundTrip() {
     TestDatabase t(TestDatabase::Seed::Empty);
-    QCOMPARE(text(t.db().scalar(QStringLiteral("SELECT session_get('EMPRESA_TESTE')"))), QStringLiteral("<null>"));
+    QCOMPARE(text(t.db().scalar(QStringLiteral("SELECT session_get('EMPRESA_TESTE')"))),
+             QStringLiteral("<null>"));
     t.db().scalar(QStringLiteral("SELECT session_set('EMPRESA_TESTE', '7')"));
-    QCOMPARE(text(t.db().scalar(QStringLiteral("SELECT session_get('empresa_teste')"))), QStringLiteral("7"));
+    QCOMPARE(text(t.db().scalar(QStringLiteral("SELECT session_get('empresa_teste')"))),
+             QStringLiteral("7"));
     Database second = t.openSecond(QStringLiteral("second"));
-    QCOMPARE(text(second.scalar(QStringLiteral("SELECT session_get('EMPRESA_TESTE')"))), QStringLiteral("<null>"));
+    QCOMPARE(text(second.scalar(QStringLiteral("SELECT session_get('EMPRESA_TESTE')"))),
+             QStringLiteral("<null>"));
     Database::close(QStringLiteral("second"));
+}
+
+void TstVocabulary::sessionValuesFollowTheTransaction_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("commit") << "commit"
+                            << "2"
+                            << "x";
+    QTest::newRow("rollback") << "rollback"
+                              << "1"
+                              << "<null>";
+    QTest::newRow("failed commit") << "failed commit"
+                                   << "1"
+                                   << "<null>";
+    QTest::newRow("the host's own rollback") << "qt rollback"
+                                             << "1"
+                                             << "<null>";
+    QTest::newRow("commit after a rolled back one") << "rollback then commit"
+                                                    << "3"
+                                                    << "<null>";
+}
+
+// PostgreSQL undoes set_config with the transaction; SQLite's session map must do the same.
+void TstVocabulary::sessionValuesFollowTheTransaction() {
+    QFETCH(QString, end);
+    TestDatabase t(TestDatabase::Seed::Empty);
+    Database& db = t.db();
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_pai (id INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_filho (pai INTEGER REFERENCES t_pai (id) "
+                           "DEFERRABLE INITIALLY DEFERRED)"));
+    auto get = [&](const char* name) {
+        return text(
+            db.scalar(QStringLiteral("SELECT session_get(?)"), {QString::fromLatin1(name)}));
+    };
+    auto set = [&](const char* name, const char* value) {
+        db.scalar(QStringLiteral("SELECT session_set(?, ?)"),
+                  {QString::fromLatin1(name), QString::fromLatin1(value)});
+    };
+    set("EMPRESA_TESTE", "1");
+    if (end == QLatin1String("qt rollback"))
+        QVERIFY(db.connection().transaction());
+    else
+        db.startTransaction();
+    set("EMPRESA_TESTE", "2");
+    set("OUTRO_TESTE", "x");
+    set("EMPRESA_TESTE", "2");
+    QCOMPARE(get("EMPRESA_TESTE"), QStringLiteral("2"));
+    if (end == QLatin1String("commit")) {
+        db.commit();
+    } else if (end == QLatin1String("rollback")) {
+        db.rollback();
+    } else if (end == QLatin1String("qt rollback")) {
+        QVERIFY(db.connection().rollback());
+    } else if (end == QLatin1String("failed commit")) {
+        db.exec(QStringLiteral("INSERT INTO vorta.t_filho (pai) VALUES (99)"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.commit());
+    } else {
+        db.rollback();
+        db.startTransaction();
+        set("EMPRESA_TESTE", "3");
+        db.commit();
+    }
+    QTEST(get("EMPRESA_TESTE"), "company");
+    QTEST(get("OUTRO_TESTE"), "other");
 }
 
 void TstVocabulary::raiseErrorFailsTheStatement() {
@@ -121,15 +276,19 @@ void TstVocabulary::raiseErrorFailsTheStatement() {
 
 void TstVocabulary::stringAggSkipsNulls() {
     TestDatabase t(TestDatabase::Seed::Empty);
-    const QString joined = t.db()
-                               .scalar(QStringLiteral(
-                                   "SELECT string_agg(x, ',') FROM (SELECT 'a' AS x UNION ALL SELECT "
-                                   "NULL UNION ALL SELECT 'b') q"))
-                               .toString();
+    const QString joined =
+        t.db()
+            .scalar(
+                QStringLiteral("SELECT string_agg(x, ',') FROM (SELECT 'a' AS x UNION ALL SELECT "
+                               "NULL UNION ALL SELECT 'b') q"))
+            .toString();
     QStringList parts = joined.split(QLatin1Char(','));
     parts.sort();
     QCOMPARE(parts, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    QVERIFY(t.db().scalar(QStringLiteral("SELECT string_agg(x, ',') FROM (SELECT 'a' AS x) q WHERE 1 = 0")).isNull());
+    QVERIFY(t.db()
+                .scalar(QStringLiteral(
+                    "SELECT string_agg(x, ',') FROM (SELECT 'a' AS x) q WHERE 1 = 0"))
+                .isNull());
 }
 
 void TstVocabulary::dateTimesRoundTripWithoutShift_data() {
@@ -144,9 +303,14 @@ void TstVocabulary::dateTimesRoundTripWithoutShift() {
     TestDatabase t(TestDatabase::Seed::Empty);
     t.db().exec(QStringLiteral("CREATE TABLE vorta.t_datas (d TIMESTAMP(0))"));
     t.db().exec(QStringLiteral("INSERT INTO vorta.t_datas (d) VALUES (?)"), {value});
-    QCOMPARE(Database::fromDb(t.db().scalar(QStringLiteral("SELECT d FROM vorta.t_datas"))).toDateTime(), value);
+    QCOMPARE(
+        Database::fromDb(t.db().scalar(QStringLiteral("SELECT d FROM vorta.t_datas"))).toDateTime(),
+        value);
     // The same value bound as a parameter must find the row.
-    QCOMPARE(t.db().scalar(QStringLiteral("SELECT count(*) FROM vorta.t_datas WHERE d = ?"), {value}).toInt(), 1);
+    QCOMPARE(t.db()
+                 .scalar(QStringLiteral("SELECT count(*) FROM vorta.t_datas WHERE d = ?"), {value})
+                 .toInt(),
+             1);
     QCOMPARE(text(t.db().scalar(QStringLiteral("SELECT trunc_day(d) FROM vorta.t_datas"))),
              Database::dateTimeText(QDateTime(value.date(), QTime(0, 0))));
 }

@@ -16,9 +16,13 @@ namespace vorta::test {
 
 namespace {
 
-QString serverUrl() { return qEnvironmentVariable("VORTA_TEST_DB"); }
+QString serverUrl() {
+    return qEnvironmentVariable("VORTA_TEST_DB");
+}
 
-bool usePostgres() { return serverUrl().startsWith(QLatin1String("postgres")); }
+bool usePostgres() {
+    return serverUrl().startsWith(QLatin1String("postgres"));
+}
 
 QString withDatabase(const QString& url, const QString& database) {
     DbUrl u = DbUrl::parse(url);
@@ -84,7 +88,8 @@ QString templateFor(TestDatabase::Seed seed) {
     const bool demo = seed == TestDatabase::Seed::Demo;
     const QString conn = QStringLiteral("vorta-test-template");
     if (usePostgres()) {
-        const QString name = QStringLiteral("vorta_tpl_%1_%2").arg(QCoreApplication::applicationPid()).arg(key);
+        const QString name =
+            QStringLiteral("vorta_tpl_%1_%2").arg(QCoreApplication::applicationPid()).arg(key);
         Database admin = pgAdmin();
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
@@ -95,8 +100,10 @@ QString templateFor(TestDatabase::Seed seed) {
             // real deployment's DBA would grant them.
             for (const QString& schema : Database::schemaNames()) {
                 db.exec(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO PUBLIC").arg(schema));
-                db.exec(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA %1 TO PUBLIC").arg(schema));
-                db.exec(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA %1 TO PUBLIC").arg(schema));
+                db.exec(
+                    QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA %1 TO PUBLIC").arg(schema));
+                db.exec(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA %1 TO PUBLIC")
+                            .arg(schema));
             }
         }
         Database::close(conn);
@@ -131,13 +138,18 @@ TestDatabase::TestDatabase(Seed seed, const QString& user) {
     if (usePostgres()) {
         m_pgDatabase = QStringLiteral("vorta_t_") + uniqueSuffix();
         pgAdmin().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, source));
+        // A copy does not inherit the template's settings; a deployment gets them from init.
+        SchemaInstaller::applyDatabaseSettings(pgAdmin(), m_pgDatabase);
         m_url = withDatabase(serverUrl(), m_pgDatabase);
     } else {
         m_sqliteFolder = templates().root->filePath(QStringLiteral("db-") + uniqueSuffix());
         QDir().mkpath(m_sqliteFolder);
         const QStringList files = QDir(source).entryList({QStringLiteral("*.db")}, QDir::Files);
-        for (const QString& f : files)
-            QFile::copy(QDir(source).filePath(f), QDir(m_sqliteFolder).filePath(f));
+        for (const QString& f : files) {
+            if (!QFile::copy(QDir(source).filePath(f), QDir(m_sqliteFolder).filePath(f)))
+                throw Error(
+                    QStringLiteral("Não foi possível copiar %1 para %2").arg(f, m_sqliteFolder));
+        }
         m_url = QStringLiteral("sqlite:") + m_sqliteFolder;
     }
     m_db = Database::open(m_url, m_connection, options);
@@ -148,7 +160,8 @@ TestDatabase::~TestDatabase() {
     Database::close(m_connection);
     if (!m_pgDatabase.isEmpty()) {
         try {
-            pgAdmin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+            pgAdmin().exec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
         } catch (...) {
         }
     }
@@ -156,7 +169,9 @@ TestDatabase::~TestDatabase() {
         QDir(m_sqliteFolder).removeRecursively();
 }
 
-bool TestDatabase::isPostgres() const { return !m_pgDatabase.isEmpty(); }
+bool TestDatabase::isPostgres() const {
+    return !m_pgDatabase.isEmpty();
+}
 
 // On PostgreSQL the user is the login role: the test connects as the server's superuser and
 // becomes the named role, which db_user() then reports.
@@ -164,8 +179,11 @@ static void actAs(Database& db, const QString& user) {
     if (db.isSQLite() || user.isEmpty())
         return;
     const QString role = user.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // Test processes run in parallel: a concurrent CREATE ROLE of the same name raises
+    // unique_violation rather than duplicate_object.
     pgAdmin().exec(QStringLiteral("DO $$ BEGIN CREATE ROLE \"%1\"; EXCEPTION WHEN duplicate_object "
-                                  "THEN NULL; END $$").arg(role));
+                                  "OR unique_violation THEN NULL; END $$")
+                       .arg(role));
     db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"%1\"").arg(role));
 }
 
@@ -177,6 +195,8 @@ Database TestDatabase::openSecond(const QString& connectionName, const QString& 
     return db;
 }
 
-QString TestDatabase::backendName() { return usePostgres() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"); }
+QString TestDatabase::backendName() {
+    return usePostgres() ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
 
 } // namespace vorta::test
