@@ -645,13 +645,14 @@ void TstSolicitacaoCompraLote::headerSave() {
     QVERIFY(driver.finished());
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
+    // Read before the items: a second statement would cut a PostgreSQL row stream short.
+    const QVariant header = db().scalar(QStringLiteral(
+        "SELECT codigo_almoxarifado FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = "
+        "801"));
     QSqlQuery items = db().exec(QStringLiteral(
         "SELECT codigo_almoxarifado, codigo_funcionario, prioridade, sequencial_ordem_servico, "
         "tipo, uso_interno, aprovado, ordem_compra FROM vorta_mat.solicitacao_compra WHERE "
         "id_solicitacao_lote = 801 ORDER BY numero_solicitacao"));
-    const QVariant header = db().scalar(QStringLiteral(
-        "SELECT codigo_almoxarifado FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = "
-        "801"));
     int n = 0;
     while (items.next()) {
         ++n;
@@ -661,6 +662,8 @@ void TstSolicitacaoCompraLote::headerSave() {
             QCOMPARE(items.value(2).toInt(), 1);
             QCOMPARE(items.value(4).toInt(), 1);
             QCOMPARE(items.value(5).toString(), QStringLiteral("VER COM A MANUTENÇÃO"));
+            if (field == QLatin1String("dbedtOrdemSErvico"))
+                QCOMPARE(items.value(3).toInt(), 501);
         } else {
             QCOMPARE(items.value(0).toInt(), 3);
             QCOMPARE(items.value(2).toInt(), 0);
