@@ -115,6 +115,17 @@ double bare(const Database& db, Query& list, int* rows = nullptr) {
     return median(times);
 }
 
+void explain(const Database& db, Query& list) {
+    const ParsedSql parsed = parseSql(list.sqlText());
+    const QVariantList values = list.params().bindValues(parsed.occurrences);
+    const bool sqlite = db.isSQLite();
+    QSqlQuery q = db.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                              parsed.text,
+                          values);
+    while (q.next())
+        out << "    " << q.value(sqlite ? 3 : 0).toString() << "\n";
+}
+
 double timed(const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
@@ -186,6 +197,8 @@ int main(int argc, char** argv) {
             screen->cxGridPrincipalDBBandedTableView1->repaint();
         });
         report(QStringLiteral("refresh (Localiza, list painted)"), refresh, statement);
+        out << "plan of the list:\n";
+        explain(db, *screen->MainTable);
 
         // Every company: the combo's company 0.
         DbLookupCombo* combo = screen->DBComboBoxEmpresa;

@@ -39,12 +39,14 @@ const char* const kEmpresa = R"(SELECT /*prg# 2076*/ e.codigo_empresa,
  ORDER BY 2)";
 
 // The list: loose requisitions and batches of the company (0: every company) and the period,
-// filtered by status. The companies are named through a subquery and the period's batches
-// again inside the window subquery, so that both branches read requisitions and batches by
-// their (company, date) and batch indexes instead of reading the view whole. A batch's status
-// is that of its representative requisition (its first by year and number); its counts come
-// from the window over all its requisitions whose material exists. W (the write-off
-// condition): (:UTILIZA_BAIXA = 1 AND data_baixa IS NULL) OR :UTILIZA_BAIXA = 0.
+// filtered by status. The companies are named through a subquery so that both branches start
+// from the (company, date) indexes; a batch's requisitions are then read through the batch
+// index, inside the window subquery (the requisition table itself: the view is one row per
+// requisition, and as the right side of an outer join it would be read whole). A batch's status
+// is that of its representative requisition (its first by year and number whose material
+// exists); its counts come from the window over its requisitions whose material exists.
+// W (the write-off condition): (:UTILIZA_BAIXA = 1 AND data_baixa IS NULL) OR
+// :UTILIZA_BAIXA = 0.
 const char* const kMainTable = R"(SELECT /*prg# 2073*/
        CAST(NULL AS NUMERIC(10,0)) AS id_solicitacao_lote,
        s.codigo_empresa,
@@ -95,7 +97,8 @@ const char* const kMainTable = R"(SELECT /*prg# 2073*/
                              WHERE c.codigo_empresa = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
    AND s.data >= :DATA_INICIAL
    AND s.data < add_days(:DATA_FINAL, 1)
-   AND s.id_solicitacao_lote IS NULL
+   -- Unary plus: the (company, date) index leads, not the batch index (every loose one is NULL).
+   AND +s.id_solicitacao_lote IS NULL
    AND s.origem IN ('C', 'P')
    AND ((:aguardando = 'S' AND s.aprovado = 'P' AND s.data_aprovacao IS NULL)
      OR (:aprovada = 'S' AND s.aprovado = 'S' AND COALESCE(s.numero_processo, 0) = 0
@@ -104,112 +107,109 @@ const char* const kMainTable = R"(SELECT /*prg# 2073*/
      OR (:em_compra = 'S' AND COALESCE(s.numero_processo, 0) <> 0 AND s.ordem_compra = 0)
      OR (:comprada = 'S' AND s.ordem_compra > 0))
 UNION ALL
-SELECT l.id_solicitacao_lote,
-       l.codigo_empresa,
-       l.id_solicitacao_lote AS chave_solicitacao,
-       CAST(year_of(l.data_solicitacao) AS NUMERIC(4,0)) AS ano_solicitacao,
-       l.id_solicitacao_lote AS numero_solicitacao,
-       l.data_solicitacao,
-       l.descricao,
-       l.origem,
+SELECT b.id_solicitacao_lote,
+       b.codigo_empresa,
+       b.id_solicitacao_lote AS chave_solicitacao,
+       CAST(year_of(b.data_solicitacao) AS NUMERIC(4,0)) AS ano_solicitacao,
+       b.id_solicitacao_lote AS numero_solicitacao,
+       b.data_solicitacao,
+       b.descricao,
+       b.origem,
        'Lote' AS desc_origem,
-       l.tipo,
-       CASE l.tipo WHEN 1 THEN 'Estoque' WHEN 2 THEN 'Aplicação Direta' ELSE '' END AS desc_tipo,
+       b.tipo,
+       CASE b.tipo WHEN 1 THEN 'Estoque' WHEN 2 THEN 'Aplicação Direta' ELSE '' END AS desc_tipo,
        -- Each material ends in ';' and a line break; long batches are cut, never refused.
        SUBSTR((SELECT string_agg(t.item, '')
-                 FROM (SELECT CAST(i.codigo_material AS VARCHAR(20)) || '-' || COALESCE(m.nome, '') || ';' || '
+                 FROM (SELECT CAST(k.codigo_material AS VARCHAR(20)) || '-' || COALESCE(n.nome, '') || ';' || '
 ' AS item
-                         FROM vorta_mat.solicitacao_compra i
-                         LEFT JOIN vorta_mat.material m ON m.codigo_material = i.codigo_material
-                        WHERE i.id_solicitacao_lote = l.id_solicitacao_lote
-                        ORDER BY i.ano_solicitacao, i.numero_solicitacao) t), 1, 2000) AS materiais,
-       l.data_fechamento,
-       l.usuario_fechamento,
-       c.data_aprovacao,
-       c.autorizante AS usuario_aprovacao,
-       l.data_criacao,
-       l.usuario_criacao,
-       c.ordem_compra,
-       c.data_baixa,
-       c.numero_processo,
-       CASE WHEN COALESCE(c.aprovado, '') = '' THEN 'I' ELSE c.aprovado END AS aprovado,
+                         FROM vorta_mat.solicitacao_compra k
+                         LEFT JOIN vorta_mat.material n ON n.codigo_material = k.codigo_material
+                        WHERE k.id_solicitacao_lote = b.id_solicitacao_lote
+                        ORDER BY k.ano_solicitacao, k.numero_solicitacao) t), 1, 2000) AS materiais,
+       b.data_fechamento,
+       b.usuario_fechamento,
+       b.data_aprovacao,
+       b.autorizante AS usuario_aprovacao,
+       b.data_criacao,
+       b.usuario_criacao,
+       b.ordem_compra,
+       b.data_baixa,
+       b.numero_processo,
+       CASE WHEN COALESCE(b.aprovado, '') = '' THEN 'I' ELSE b.aprovado END AS aprovado,
        e.razao_social,
-       CAST(l.codigo_empresa AS VARCHAR(20)) || ' - ' || e.razao_social AS descricao_empresa,
-       l.codigo_almoxarifado,
+       CAST(b.codigo_empresa AS VARCHAR(20)) || ' - ' || e.razao_social AS descricao_empresa,
+       b.codigo_almoxarifado,
        a.nome AS descricao_almoxarifado,
-       l.codigo_funcionario,
+       b.codigo_funcionario,
        f.nome AS nome_funcionario,
-       l.sequencial_ordem_servico,
-       l.uso_interno,
-       l.prioridade,
-       COALESCE(c.quantidade_solicitacao, 0) AS quantidade_solicitacao,
-       COALESCE(c.aguardando_aprovacao, 0) AS aguardando_aprovacao,
-       COALESCE(c.aprovadas, 0) AS aprovadas,
-       COALESCE(c.reprovadas, 0) AS reprovadas,
-       COALESCE(c.em_compras, 0) AS em_compras,
-       COALESCE(c.compradas, 0) AS compradas,
-       COALESCE(c.baixadas, 0) AS baixadas,
+       b.sequencial_ordem_servico,
+       b.uso_interno,
+       b.prioridade,
+       b.quantidade_solicitacao,
+       b.aguardando_aprovacao,
+       b.aprovadas,
+       b.reprovadas,
+       b.em_compras,
+       b.compradas,
+       b.baixadas,
        NULL AS id_solicitacao_compra,
-       CASE WHEN l.usuario_fechamento IS NOT NULL AND l.data_fechamento IS NOT NULL
+       CASE WHEN b.usuario_fechamento IS NOT NULL AND b.data_fechamento IS NOT NULL
             THEN 'FECHADA' ELSE 'ABERTA' END AS situacao_fechamento
-  FROM vorta_mat.solicitacao_lote l
-  JOIN vorta_fis.empresa e ON e.codigo_empresa = l.codigo_empresa
+  FROM (SELECT l.id_solicitacao_lote, l.codigo_empresa, l.data_solicitacao, l.descricao, l.origem,
+               l.tipo, l.data_fechamento, l.usuario_fechamento, l.data_criacao, l.usuario_criacao,
+               l.codigo_almoxarifado, l.codigo_funcionario, l.sequencial_ordem_servico,
+               l.uso_interno, l.prioridade,
+               -- The representative: the batch's first requisition whose material exists.
+               ROW_NUMBER() OVER (PARTITION BY l.id_solicitacao_lote
+                                  ORDER BY CASE WHEN m.codigo_material IS NULL THEN 1 ELSE 0 END,
+                                           i.ano_solicitacao, i.numero_solicitacao) AS representante,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.aprovado END AS aprovado,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.ordem_compra END AS ordem_compra,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.data_baixa END AS data_baixa,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.numero_processo END AS numero_processo,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.data_aprovacao END AS data_aprovacao,
+               CASE WHEN m.codigo_material IS NOT NULL THEN i.autorizante END AS autorizante,
+               COUNT(m.codigo_material) OVER w AS quantidade_solicitacao,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND i.aprovado = 'P'
+                         AND ((:UTILIZA_BAIXA = 1 AND i.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
+                        THEN 1 ELSE 0 END) OVER w AS aguardando_aprovacao,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND i.aprovado = 'S'
+                         AND COALESCE(i.numero_processo, 0) = 0
+                         AND ((:UTILIZA_BAIXA = 1 AND i.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
+                        THEN 1 ELSE 0 END) OVER w AS aprovadas,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND i.aprovado = 'N'
+                         AND ((:UTILIZA_BAIXA = 1 AND i.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
+                        THEN 1 ELSE 0 END) OVER w AS reprovadas,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND COALESCE(i.numero_processo, 0) <> 0
+                         AND i.ordem_compra = 0 AND i.aprovado <> 'N'
+                         AND ((:UTILIZA_BAIXA = 1 AND i.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
+                        THEN 1 ELSE 0 END) OVER w AS em_compras,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND i.ordem_compra > 0
+                         AND ((:UTILIZA_BAIXA = 1 AND i.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
+                        THEN 1 ELSE 0 END) OVER w AS compradas,
+               SUM(CASE WHEN m.codigo_material IS NOT NULL AND :UTILIZA_BAIXA = 1
+                         AND i.data_baixa IS NOT NULL
+                        THEN 1 ELSE 0 END) OVER w AS baixadas
+          FROM vorta_mat.solicitacao_lote l
+          LEFT JOIN vorta_mat.solicitacao_compra i ON i.id_solicitacao_lote = l.id_solicitacao_lote
+          LEFT JOIN vorta_mat.material m ON m.codigo_material = i.codigo_material
+         WHERE l.codigo_empresa IN (SELECT g.codigo_empresa FROM vorta_fis.empresa g
+                                     WHERE g.codigo_empresa = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+           AND l.data_solicitacao >= :DATA_INICIAL
+           AND l.data_solicitacao < add_days(:DATA_FINAL, 1)
+        WINDOW w AS (PARTITION BY l.id_solicitacao_lote)) b
+  JOIN vorta_fis.empresa e ON e.codigo_empresa = b.codigo_empresa
   LEFT JOIN vorta_mat.almoxarifado a
-    ON a.codigo_almoxarifado = l.codigo_almoxarifado AND a.codigo_empresa = l.codigo_empresa
-  LEFT JOIN vorta_rh.funcionario f ON f.codigo_funcionario = l.codigo_funcionario
-  LEFT JOIN (SELECT x.*
-               FROM (SELECT v.id_solicitacao_lote, v.aprovado, v.ordem_compra, v.data_baixa,
-                            v.numero_processo, v.data_aprovacao, v.autorizante,
-                            ROW_NUMBER() OVER (PARTITION BY v.id_solicitacao_lote
-                                               ORDER BY v.ano_solicitacao, v.numero_solicitacao) AS representante,
-                            COUNT(*) OVER w AS quantidade_solicitacao,
-                            SUM(CASE WHEN v.aprovado = 'P'
-                                      AND ((:UTILIZA_BAIXA = 1 AND v.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
-                                     THEN 1 ELSE 0 END) OVER w AS aguardando_aprovacao,
-                            SUM(CASE WHEN v.aprovado = 'S' AND COALESCE(v.numero_processo, 0) = 0
-                                      AND ((:UTILIZA_BAIXA = 1 AND v.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
-                                     THEN 1 ELSE 0 END) OVER w AS aprovadas,
-                            SUM(CASE WHEN v.aprovado = 'N'
-                                      AND ((:UTILIZA_BAIXA = 1 AND v.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
-                                     THEN 1 ELSE 0 END) OVER w AS reprovadas,
-                            SUM(CASE WHEN COALESCE(v.numero_processo, 0) <> 0 AND v.ordem_compra = 0
-                                      AND v.aprovado <> 'N'
-                                      AND ((:UTILIZA_BAIXA = 1 AND v.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
-                                     THEN 1 ELSE 0 END) OVER w AS em_compras,
-                            SUM(CASE WHEN v.ordem_compra > 0
-                                      AND ((:UTILIZA_BAIXA = 1 AND v.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0)
-                                     THEN 1 ELSE 0 END) OVER w AS compradas,
-                            SUM(CASE WHEN :UTILIZA_BAIXA = 1 AND v.data_baixa IS NOT NULL
-                                     THEN 1 ELSE 0 END) OVER w AS baixadas
-                       FROM vorta_mat.v_solicitacao_compra_usuario v
-                       JOIN vorta_mat.material m ON m.codigo_material = v.codigo_material
-                      WHERE v.id_solicitacao_lote IN
-                            (SELECT b.id_solicitacao_lote
-                               FROM vorta_mat.solicitacao_lote b
-                              WHERE b.codigo_empresa IN (SELECT d.codigo_empresa FROM vorta_fis.empresa d
-                                                          WHERE d.codigo_empresa = :CODIGO_EMPRESA
-                                                             OR :CODIGO_EMPRESA = 0)
-                                AND b.data_solicitacao >= :DATA_INICIAL
-                                AND b.data_solicitacao < add_days(:DATA_FINAL, 1))
-                     WINDOW w AS (PARTITION BY v.id_solicitacao_lote)) x
-              WHERE x.representante = 1) c
-    ON c.id_solicitacao_lote = l.id_solicitacao_lote
- WHERE l.codigo_empresa IN (SELECT g.codigo_empresa FROM vorta_fis.empresa g
-                             WHERE g.codigo_empresa = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
-   AND l.data_solicitacao >= :DATA_INICIAL
-   AND l.data_solicitacao < add_days(:DATA_FINAL, 1)
-   AND ((:aguardando = 'S' AND c.aprovado = 'P'
-         AND ((:UTILIZA_BAIXA = 1 AND c.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
-     OR (:aprovada = 'S' AND c.aprovado = 'S' AND COALESCE(c.numero_processo, 0) = 0
-         AND ((:UTILIZA_BAIXA = 1 AND c.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
-     OR (:nao_aprovada = 'S' AND c.aprovado = 'N'
-         AND ((:UTILIZA_BAIXA = 1 AND c.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
-     OR (:em_compra = 'S' AND COALESCE(c.numero_processo, 0) <> 0 AND c.ordem_compra = 0
-         AND c.aprovado <> 'N'
-         AND ((:UTILIZA_BAIXA = 1 AND c.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
-     OR (:comprada = 'S' AND c.ordem_compra > 0
-         AND ((:UTILIZA_BAIXA = 1 AND c.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
-     OR (:incompleta = 'S' AND COALESCE(c.aprovado, '') = ''))
+    ON a.codigo_almoxarifado = b.codigo_almoxarifado AND a.codigo_empresa = b.codigo_empresa
+  LEFT JOIN vorta_rh.funcionario f ON f.codigo_funcionario = b.codigo_funcionario
+ WHERE b.representante = 1
+   AND ((:aguardando = 'S' AND b.aprovado = 'P' AND ((:UTILIZA_BAIXA = 1 AND b.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
+     OR (:aprovada = 'S' AND b.aprovado = 'S' AND COALESCE(b.numero_processo, 0) = 0 AND ((:UTILIZA_BAIXA = 1 AND b.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
+     OR (:nao_aprovada = 'S' AND b.aprovado = 'N' AND ((:UTILIZA_BAIXA = 1 AND b.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
+     OR (:em_compra = 'S' AND COALESCE(b.numero_processo, 0) <> 0 AND b.ordem_compra = 0
+         AND b.aprovado <> 'N' AND ((:UTILIZA_BAIXA = 1 AND b.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
+     OR (:comprada = 'S' AND b.ordem_compra > 0 AND ((:UTILIZA_BAIXA = 1 AND b.data_baixa IS NULL) OR :UTILIZA_BAIXA = 0))
+     OR (:incompleta = 'S' AND COALESCE(b.aprovado, '') = ''))
  ORDER BY numero_solicitacao DESC, origem, chave_solicitacao DESC)";
 
 // The batch header. The closing stamps are written back only while nobody closed or reopened
