@@ -11,6 +11,7 @@
 #include "DbLabel.h"
 #include "DbLookupCombo.h"
 #include "DetalhesBasicos.h"
+#include "Language.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "ModalWatchdog.h"
@@ -96,6 +97,8 @@ private slots:
     void openRequisitionGone();
     void editLooseRequisition();
     void f9RunsTheList();
+    void captionsByLanguage_data();
+    void captionsByLanguage();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -126,6 +129,7 @@ void TstSolicitacaoCompraLote::init() {
 
 void TstSolicitacaoCompraLote::cleanup() {
     Application::setExceptionHandler({});
+    Language::setActive(Language::Portuguese);
     destroyErrorForm();
     DatabaseAliases::remove(QStringLiteral("Data_Base"));
     m_tdb.reset();
@@ -915,6 +919,38 @@ void TstSolicitacaoCompraLote::f9RunsTheList() {
     req({.numero = 701, .aprovado = QStringLiteral("P")});
     QTest::keyClick(screen->cxGridPrincipalDBBandedTableView1, Qt::Key_F9);
     QCOMPARE(numeros(*screen), QList<int>{701});
+    screen->close();
+}
+
+void TstSolicitacaoCompraLote::captionsByLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");
+    // Title, a status box, a band, a column, the F9 item.
+    QTest::newRow("pt") << int(Language::Portuguese)
+                        << QStringList{"Solicitação de Compra", "Não Aprovadas", "Fechamento",
+                                       "Nº Solicitação", "Executar Consulta"};
+    QTest::newRow("es") << int(Language::Spanish)
+                        << QStringList{"Solicitud de Compra", "No Aprobadas", "Cierre",
+                                       "Nº Solicitud", "Ejecutar Consulta"};
+    QTest::newRow("en") << int(Language::English)
+                        << QStringList{"Purchase Requisition", "Not Approved", "Closing",
+                                       "Requisition No.", "Run Query"};
+}
+
+void TstSolicitacaoCompraLote::captionsByLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    auto screen = showScreen();
+    // Switched while the screen is open, as the dispatcher does.
+    Language::setActive(language);
+    DbGrid* grid = screen->cxGridPrincipalDBBandedTableView1;
+    const auto shown = [&] {
+        return QStringList{
+            screen->windowTitle(), screen->chkNaoAprovadas->text(), grid->bandCaption(1),
+            grid->column(grid->columnOfField(QStringLiteral("NUMERO_SOLICITACAO"))).caption,
+            screen->ExecutarConsulta1->text()};
+    };
+    QTRY_COMPARE(shown(), captions);
     screen->close();
 }
 
