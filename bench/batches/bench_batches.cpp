@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTextStream>
 #include <QWindow>
@@ -118,12 +120,34 @@ double bare(const Database& db, Query& list, int* rows = nullptr) {
 void explain(const Database& db, Query& list) {
     const ParsedSql parsed = parseSql(list.sqlText());
     const QVariantList values = list.params().bindValues(parsed.occurrences);
-    const bool sqlite = db.isSQLite();
-    QSqlQuery q = db.exec((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
-                              parsed.text,
-                          values);
+    if (db.isSQLite()) {
+        QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + parsed.text, values);
+        while (q.next())
+            out << "    " << q.value(3).toString() << "\n";
+        return;
+    }
+    // PostgreSQL explains no prepared statement of the driver's: a named one, run with the
+    // same values written out.
+    QString text = parsed.text;
+    int n = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('?')); at >= 0;
+         at = text.indexOf(QLatin1Char('?'), at)) {
+        const QString mark = QStringLiteral("$%1").arg(++n);
+        text.replace(at, 1, mark);
+        at += mark.size();
+    }
+    QStringList literals;
+    for (const QVariant& v : values) {
+        QSqlField field(QStringLiteral("v"), v.metaType());
+        field.setValue(v);
+        literals << db.connection().driver()->formatValue(field);
+    }
+    db.exec(QStringLiteral("PREPARE bench_lista AS ") + text);
+    QSqlQuery q = db.exec(
+        QStringLiteral("EXPLAIN EXECUTE bench_lista(%1)").arg(literals.join(QLatin1Char(','))));
     while (q.next())
-        out << "    " << q.value(sqlite ? 3 : 0).toString() << "\n";
+        out << "    " << q.value(0).toString() << "\n";
+    db.exec(QStringLiteral("DEALLOCATE bench_lista"));
 }
 
 double timed(const std::function<void()>& work) {
@@ -165,7 +189,14 @@ int main(int argc, char** argv) {
                 db.exec(sql);
             tx.commit();
         }
-        db.exec(QStringLiteral("ANALYZE"));
+        if (tdb.isPostgres()) {
+            // The tables belong to the login role; the bench acts as DEMO.
+            db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
+            db.exec(QStringLiteral("ANALYZE"));
+            db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+        } else {
+            db.exec(QStringLiteral("ANALYZE"));
+        }
         out << QStringLiteral("generation: %1 materials, %2 batches, %3 requisitions in %4 s\n")
                    .arg(kMaterials)
                    .arg(kBatches)

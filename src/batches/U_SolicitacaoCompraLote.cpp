@@ -825,7 +825,14 @@ void TF_SolicitacaoCompraLote::B_NovoClick(QObject*) {
             Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
         throw Abort();
     }
-    detalheLote()->NovoRegistro(MainTable);
+    try {
+        detalheLote()->NovoRegistro(MainTable);
+    } catch (...) {
+        // A new row whose defaults failed (a sequence that cannot be read) does not stay behind.
+        if (MainTable->isEditing())
+            MainTable->cancel();
+        throw;
+    }
     B_LocalizaClick(B_Novo);
 }
 

@@ -88,6 +88,7 @@ private slots:
     void companyCombo();
     void noPermittedCompany();
     void newBatchDefaults();
+    void newBatchWithoutSequence();
     void headerSave_data();
     void headerSave();
     void headerWriteFailureUndoesItems();
@@ -598,6 +599,30 @@ void TstSolicitacaoCompraLote::newBatchDefaults() {
     // The list ran again: the new, still empty batch is there.
     QCOMPARE(numeros(*screen), QList<int>{id});
     QCOMPARE(screen->MainTable->state(), Query::State::Browse);
+    screen->close();
+}
+
+void TstSolicitacaoCompraLote::newBatchWithoutSequence() {
+    lote(801);
+    req({.numero = 9001, .lote = 801, .aprovado = QStringLiteral("P")});
+    if (m_tdb->isPostgres())
+        db().exec(QStringLiteral("DROP SEQUENCE vorta_mat.sq_solicitacao_lote"));
+    else
+        db().exec(QStringLiteral("DELETE FROM vorta.vorta_sequences WHERE name = "
+                                 "'vorta_mat.sq_solicitacao_lote'"));
+    auto screen = showScreen();
+    QStringList errors;
+    Application::setExceptionHandler(
+        [&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    QTest::mouseClick(screen->B_Novo, Qt::LeftButton);
+
+    // The message of the sequence, no window, and the list as it was.
+    QCOMPARE(errors,
+             QStringList{QStringLiteral("Sequence VORTA_MAT.SQ_SOLICITACAO_LOTE não existe!")});
+    QCOMPARE(screen->MainTable->state(), Query::State::Browse);
+    QCOMPARE(numeros(*screen), QList<int>{801});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(),
+             1);
     screen->close();
 }
 
