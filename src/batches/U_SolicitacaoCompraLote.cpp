@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -747,6 +746,10 @@ void TF_SolicitacaoCompraLote::B_LocalizaClick(QObject* Sender) {
 
 void TF_SolicitacaoCompraLote::ExecutarConsulta1Click(QObject*) {
     B_LocalizaClick(ExecutarConsulta1);
+}
+
+void TF_SolicitacaoCompraLote::Filtro1Click(QObject*) {
+    B_FiltroClick(Filtro1);
 }
 
 void TF_SolicitacaoCompraLote::DBComboBoxEmpresaCloseUp(QObject*) {

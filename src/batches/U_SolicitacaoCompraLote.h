@@ -68,6 +68,8 @@ public:
     virtual void edtDataInicialExit(QObject* Sender);
     virtual void edtDataFinalExit(QObject* Sender);
     virtual void ExecutarConsulta1Click(QObject* Sender);
+    // Ctrl+F still opens the filter dialog on the list, although its button is off.
+    void Filtro1Click(QObject* Sender) override;
     void MainTableAfterOpen(Query& DataSet) override;
     virtual void MainTableAfterInsert(Query& DataSet);
     virtual void MainTableBeforePost(Query& DataSet);

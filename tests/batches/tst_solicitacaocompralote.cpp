@@ -4,6 +4,7 @@
 // opening a requisition that is gone, and F9.
 #include "Application.h"
 #include "C_DetailGrid5.h"
+#include "C_FiltroGlobal2.h"
 #include "DatabaseAliases.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
@@ -97,7 +98,9 @@ private slots:
     void openRequisitionGone_data();
     void openRequisitionGone();
     void editLooseRequisition();
+    void deleteLooseRequisition();
     void f9RunsTheList();
+    void ctrlFOpensTheFilter();
     void captionsByLanguage_data();
     void captionsByLanguage();
 
@@ -935,6 +938,42 @@ void TstSolicitacaoCompraLote::editLooseRequisition() {
         shown << marcas.value(0).toString() + QLatin1Char(':') + marcas.value(1).toString();
     QCOMPARE(shown, (QStringList{QStringLiteral("701:"), QStringLiteral("702:SKF"),
                                  QStringLiteral("703:")}));
+    screen->close();
+}
+
+void TstSolicitacaoCompraLote::deleteLooseRequisition() {
+    req({.numero = 701, .aprovado = QStringLiteral("P")});
+    req({.numero = 702, .aprovado = QStringLiteral("P")});
+    auto screen = showScreen();
+    selectRow(*screen, rowOf(*screen, QStringLiteral("P"), 702));
+    MessageRecorder messages;
+    messages.answer({ModalResult::Yes});
+    QTest::mouseClick(screen->B_Exclui, Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT numero_solicitacao FROM "
+                                        "vorta_mat.solicitacao_compra"))
+                 .toInt(),
+             701);
+    QCOMPARE(numeros(*screen), QList<int>{701});
+    screen->close();
+}
+
+void TstSolicitacaoCompraLote::ctrlFOpensTheFilter() {
+    req({.numero = 701, .aprovado = QStringLiteral("P")});
+    auto screen = showScreen();
+    QVERIFY(!screen->B_Filtro->isEnabled() && screen->B_Filtro->isHidden());
+    ModalDriver driver;
+    bool filtro = false;
+    driver.whenModal([&](QWidget* modal) {
+        filtro = qobject_cast<TF_FiltroGlobal2*>(modal) != nullptr;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(screen->cxGridPrincipalDBBandedTableView1, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(driver.finished());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(filtro);
+    // Cancelled: the list is as it was.
+    QCOMPARE(numeros(*screen), QList<int>{701});
     screen->close();
 }
 
