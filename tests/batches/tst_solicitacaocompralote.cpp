@@ -608,9 +608,12 @@ void TstSolicitacaoCompraLote::newBatchDefaults() {
 void TstSolicitacaoCompraLote::newBatchWithoutSequence() {
     lote(801);
     req({.numero = 9001, .lote = 801, .aprovado = QStringLiteral("P")});
-    if (m_tdb->isPostgres())
+    if (m_tdb->isPostgres()) {
+        // The sequence belongs to the login role; the test acts as DEMO.
+        db().exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
         db().exec(QStringLiteral("DROP SEQUENCE vorta_mat.sq_solicitacao_lote"));
-    else
+        db().exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+    } else
         db().exec(QStringLiteral("DELETE FROM vorta.vorta_sequences WHERE name = "
                                  "'vorta_mat.sq_solicitacao_lote'"));
     auto screen = showScreen();
