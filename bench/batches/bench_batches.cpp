@@ -228,6 +228,12 @@ int main(int argc, char** argv) {
             screen->cxGridPrincipalDBBandedTableView1->repaint();
         });
         report(QStringLiteral("refresh (Localiza, list painted)"), refresh, statement);
+        // Where the refresh goes: the list's query alone, and painting the grid alone.
+        const double query = timed([&] { screen->B_Localiza->click(); });
+        const double paint = timed([&] { screen->cxGridPrincipalDBBandedTableView1->repaint(); });
+        out << QStringLiteral("  of which running the list %1 ms, painting the grid %2 ms\n")
+                   .arg(query, 0, 'f', 1)
+                   .arg(paint, 0, 'f', 1);
         out << "plan of the list:\n";
         explain(db, *screen->MainTable);
 
