@@ -1,5 +1,6 @@
 #include "TitleSort.h"
 
+#include "DatabaseError.h"
 #include "Query.h"
 #include "WaitCursor.h"
 
@@ -13,6 +14,10 @@ QString quotedIdentifier(const QString& name) {
 
 QStringList sortedStatement(const QStringList& lines, const QString& field, WhereMarkerRule rule,
                             const QString& direction) {
+    // The direction is pasted into the statement: only the two keywords may get there.
+    const QString keyword = direction.trimmed().toUpper();
+    if (!keyword.isEmpty() && keyword != QLatin1String("ASC") && keyword != QLatin1String("DESC"))
+        throw Error(QStringLiteral("Direção de ordenação inválida: %1").arg(direction));
     QStringList result = lines;
     const bool hadWhereMarker = lines.join(QLatin1Char('\n')).contains(kWhereMarker);
     int orderBy = -1;
@@ -31,8 +36,8 @@ QStringList sortedStatement(const QStringList& lines, const QString& field, Wher
         result.append(kWhereMarker);
     result.append(kOrderByMarker);
     QString clause = QStringLiteral("ORDER BY ") + quotedIdentifier(field);
-    if (!direction.isEmpty())
-        clause += QLatin1Char(' ') + direction;
+    if (!keyword.isEmpty())
+        clause += QLatin1Char(' ') + keyword;
     result.append(clause);
     return result;
 }

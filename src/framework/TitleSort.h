@@ -23,7 +23,8 @@ enum class WhereMarkerRule {
 
 // The statement LINES sorted by FIELD (quoted as an identifier, DIRECTION appended when given):
 // everything from the last ORDER BY marker line on (unless that is the first line) is replaced
-// by the marker line and the new ORDER BY line.
+// by the marker line and the new ORDER BY line. DIRECTION is empty, "ASC" or "DESC" (any
+// letter case); anything else is refused with vorta::Error before the statement changes.
 QStringList sortedStatement(const QStringList& lines, const QString& field, WhereMarkerRule rule,
                             const QString& direction = {});
 

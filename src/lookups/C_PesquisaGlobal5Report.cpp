@@ -143,10 +143,9 @@ bool TF_PesquisaGlobal5Report::activeFilterShown() const {
 }
 
 void TF_PesquisaGlobal5Report::openBaseStatement() {
-    Query->close();
-    Query->setSql({QString::fromLatin1(kBaseHead), m_sql, QString::fromLatin1(kBaseTail),
-                   PesquisaSql::whereMarker(), PesquisaSql::orderMarker()});
-    Query->open();
+    openWithValues({QString::fromLatin1(kBaseHead), m_sql, QString::fromLatin1(kBaseTail),
+                    PesquisaSql::whereMarker(), PesquisaSql::orderMarker()},
+                   m_sql, m_values);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
@@ -167,6 +166,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             chkInativos->setVisible(!p.EscondeCheckAtivoInativo);
         }
         m_sql = p.Sql;
+        m_values = p.Valores;
         m_activeField = p.nomeCampoAtivo;
 
         openBaseStatement();

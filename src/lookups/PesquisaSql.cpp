@@ -75,27 +75,46 @@ QString PesquisaSql::quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+SqlCompare::Comparison PesquisaSql::comparisonOf(const QString& op) {
+    using C = SqlCompare::Comparison;
+    if (op == kContendo)
+        return C::Contains;
+    if (op == kIniciado)
+        return C::StartsWith;
+    if (op == kFinalizado)
+        return C::EndsWith;
+    if (op == QLatin1String("="))
+        return C::Equal;
+    if (op == QLatin1String("<>"))
+        return C::NotEqual;
+    if (op == QLatin1String("<"))
+        return C::Less;
+    if (op == QLatin1String("<="))
+        return C::LessEqual;
+    if (op == QLatin1String(">"))
+        return C::Greater;
+    if (op == QLatin1String(">="))
+        return C::GreaterEqual;
+    throw Error(tr("Operador de pesquisa inválido: %1").arg(op));
+}
+
 Predicate PesquisaSql::predicado(const QString& op, const QString& value) {
-    if (!isKnownOperator(op))
-        throw Error(tr("Operador de pesquisa inválido: %1").arg(op));
+    const SqlCompare::Comparison c = comparisonOf(op);
     const QString v = trimmed(value);
     const QString param = QLatin1Char(':') + valueParam();
-    const QString like = QStringLiteral("LIKE ") + param;
-    const QString percent = QStringLiteral("%");
-    if (op == kContendo)
-        return {like, percent + v + percent};
-    if (op == kIniciado)
-        return {like, v + percent};
-    if (op == kFinalizado)
-        return {like, percent + v};
+    if (SqlCompare::isLike(c))
+        return {QStringLiteral("LIKE %1 %2").arg(param, SqlCompare::likeEscape()),
+                SqlCompare::likePattern(c, v)};
     return {op + QLatin1Char(' ') + param, v};
 }
 
 QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase, bool like) {
     QString column = quoteIdentifier(field.name());
     // Oracle converted numbers and dates to text by itself; the other servers want it said.
-    if (!field.isText() && (like || letterCase != LetterCase::AsTyped))
-        column = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(column);
+    if (!field.isText() && (like || letterCase != LetterCase::AsTyped)) {
+        column = field.isNumeric() ? SqlCompare::numberAsText(column)
+                                   : QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(column);
+    }
     switch (letterCase) {
     case LetterCase::Upper:
         return QStringLiteral("UPPER(%1)").arg(column);
@@ -107,19 +126,32 @@ QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase,
     return column;
 }
 
-QString PesquisaSql::conditionLine(const Field& field, LetterCase letterCase, const QString& op,
-                                   const QString& text, QString* value) {
+SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase letterCase,
+                                                 const QString& op, const QString& text) {
+    const SqlCompare::Comparison c = comparisonOf(op);
+    if (field.kind() == FieldKind::DateTime) {
+        // A day as the user types it, compared as a date-time: no text form of the column.
+        const QDate day = SqlCompare::typedDate(text);
+        if (!day.isValid())
+            throw Error(tr("Data Inválida!") + QLatin1Char('\n') +
+                        tr("Formato válido : DD/MM/AAAA"));
+        SqlCompare::Condition condition = SqlCompare::dayCondition(
+            quoteIdentifier(field.name()), c, day, valueParam(), dayEndParam());
+        condition.sql.prepend(QStringLiteral("WHERE "));
+        return condition;
+    }
     QString typed = text;
     if (letterCase == LetterCase::Upper)
         typed = asciiUpper(text);
     else if (letterCase == LetterCase::Lower)
         typed = asciiLower(text);
     const Predicate predicate = predicado(op, typed);
-    const bool like = predicate.comparison.startsWith(QLatin1String("LIKE "));
-    if (value)
-        *value = predicate.value;
-    return QStringLiteral("WHERE %1 %2")
-        .arg(columnExpression(field, letterCase, like), predicate.comparison);
+    SqlCompare::Condition condition;
+    condition.sql =
+        QStringLiteral("WHERE %1 %2")
+            .arg(columnExpression(field, letterCase, SqlCompare::isLike(c)), predicate.comparison);
+    condition.values.insert(valueParam(), predicate.value);
+    return condition;
 }
 
 QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderField) {
