@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FieldDataLink.h"
 #include "SqlCompare.h"
+#include "StatementMarkers.h"
 #include "WaitCursor.h"
 
 #include <QDate>
@@ -33,8 +34,6 @@ namespace vorta {
 
 namespace {
 
-const QString markerWhere = QStringLiteral("/* Clausula WHERE */");
-const QString markerOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 // The criteria's values are bound under these names, after the query's own parameters.
 const QString paramPrefix = QStringLiteral("VORTA_CRITERIO_");
 
@@ -81,19 +80,6 @@ std::optional<Operador> operadorOf(const QString& name) {
         if (key == name)
             return op;
     return std::nullopt;
-}
-
-int lastLineWith(const QStringList& lines, const QString& marker) {
-    for (int i = int(lines.size()) - 1; i > 0; --i)
-        if (lines.at(i).contains(marker))
-            return i;
-    return -1; // a marker on the first line counts as none
-}
-
-QString quoted(const QString& identifier) {
-    QString name = identifier;
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 QDate dateOf(const QString& text) {
@@ -377,9 +363,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     Upd_Criterio = new UpdateSql(this);
     Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
     // Comments only: the rows stay in memory and are never written anywhere.
-    Upd_Criterio->setModifySql({QStringLiteral("/* inserido para permitir alterar */")});
-    Upd_Criterio->setInsertSql({QStringLiteral("/* inserido para permitir inserir */")});
-    Upd_Criterio->setDeleteSql({QStringLiteral("/* inserido para permitir excluir */")});
+    StatementMarkers::setCommentOnly(*Upd_Criterio,
+                                     QStringLiteral("/* inserido para permitir alterar */"));
     Q_Criterio->setCachedUpdates(true);
     Q_Criterio->setUpdateObject(Upd_Criterio);
     createCriteriaTable(*Q_Criterio);
@@ -622,7 +607,7 @@ FiltroCondicao condicaoDosCriterios(const QList<FiltroCriterio>& criterios, cons
         const std::optional<Operador> op = operadorOf(criterio.operador.trimmed());
         if (!campo || !op)
             throw FiltroCriterioInvalido{};
-        const QString coluna = quoted(campo->name());
+        const QString coluna = StatementMarkers::quoteIdentifier(campo->name());
         const QString valor = criterio.valor1.trimmed();
         using S = Operador::Shape;
 
@@ -710,7 +695,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
     } clearValues{ParametersValues};
 
     // 3.
-    QStringList trabalho = MTable->sql();
+    const QStringList original = MTable->sql();
     if (Q_Criterio->isActive() && !Q_Criterio->isEditing())
         Q_Criterio->first();
     OK = false;
@@ -722,15 +707,9 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
         Q_Criterio->post();
 
     // 5-7. The sort stays at the end; an earlier filter goes.
-    QStringList cauda;
-    const int linhaWhere = lastLineWith(trabalho, markerWhere);
-    const int linhaOrderBy = lastLineWith(trabalho, markerOrderBy);
-    if (linhaOrderBy > 0) {
-        cauda = trabalho.mid(linhaOrderBy);
-        trabalho = trabalho.mid(0, linhaOrderBy);
-    }
-    if (linhaWhere > 0 && linhaWhere < trabalho.size())
-        trabalho = trabalho.mid(0, linhaWhere);
+    const StatementMarkers::Parts partes = StatementMarkers::split(original);
+    QStringList trabalho = partes.statement;
+    const QStringList& cauda = partes.sort;
 
     // 8. One line per criterion; every value a parameter.
     QList<FiltroCriterio> criterios;
@@ -762,7 +741,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
         if (condicao.linhas.isEmpty())
             teste << QStringLiteral("WHERE 1 = 0");
         else
-            teste << markerWhere << QStringLiteral("WHERE (") << condicao.linhas
+            teste << StatementMarkers::kWhere << QStringLiteral("WHERE (") << condicao.linhas
                   << QStringLiteral(") AND 1 = 0");
         SqlWaitCursor cursor;
         QryTeste->close();
@@ -786,7 +765,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
 
     // 11.
     if (!condicao.linhas.isEmpty())
-        trabalho << markerWhere << QStringLiteral("WHERE ") << condicao.linhas;
+        trabalho << StatementMarkers::kWhere << QStringLiteral("WHERE ") << condicao.linhas;
     SqlWaitCursor cursor;
     MTable->setSql(trabalho + cauda);
     bindAll(*MTable, ParametersValues, condicao.valores);

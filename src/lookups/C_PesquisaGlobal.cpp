@@ -195,7 +195,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
         return;
     const QString previous = Query->sqlText();
     const Params values = Query->params();
-    Query->setSqlText(sortedStatement(previous, PesquisaSql::quoteIdentifier(field->name())));
+    Query->setSqlText(sortedStatement(previous, StatementMarkers::quoteIdentifier(field->name())));
     for (Param& p : Query->params()) {
         if (const Param* saved = values.find(p.name()))
             p.setValue(saved->value());

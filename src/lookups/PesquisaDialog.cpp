@@ -240,7 +240,7 @@ void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
     const SqlCompare::Condition condition = PesquisaSql::conditionLine(
         *field, bar.letterCase(), bar.operatorKey(), bar.Word_Search->text());
     Query->close();
-    PesquisaSql::putCondition(Query->sql(), condition.sql);
+    StatementMarkers::putCondition(Query->sql(), condition.sql);
     // The caller's own values stay bound: their names are still in the statement.
     SqlCompare::bindValues(Query->params(), condition.values);
 }

@@ -69,12 +69,6 @@ QString PesquisaSql::trimmed(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QString PesquisaSql::quoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 SqlCompare::Comparison PesquisaSql::comparisonOf(const QString& op) {
     using C = SqlCompare::Comparison;
     if (op == kContendo)
@@ -109,7 +103,7 @@ Predicate PesquisaSql::predicado(const QString& op, const QString& value) {
 }
 
 QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase, bool like) {
-    QString column = quoteIdentifier(field.name());
+    QString column = StatementMarkers::quoteIdentifier(field.name());
     // Oracle converted numbers and dates to text by itself; the other servers want it said.
     if (!field.isText() && (like || letterCase != LetterCase::AsTyped)) {
         column = field.isNumeric() ? SqlCompare::numberAsText(column)
@@ -136,7 +130,7 @@ SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase 
             throw Error(tr("Data Inválida!") + QLatin1Char('\n') +
                         tr("Formato válido : DD/MM/AAAA"));
         SqlCompare::Condition condition = SqlCompare::dayCondition(
-            quoteIdentifier(field.name()), c, day, valueParam(), dayEndParam());
+            StatementMarkers::quoteIdentifier(field.name()), c, day, valueParam(), dayEndParam());
         condition.sql.prepend(QStringLiteral("WHERE "));
         return condition;
     }
@@ -155,44 +149,16 @@ SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase 
 }
 
 QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderField) {
-    // The derived table needs its alias on PostgreSQL.
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") Q"), whereMarker(),
-                      orderMarker()};
+    QStringList lines = StatementMarkers::derivedTable(sql);
     const QString order = orderField.trimmed();
     if (!order.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+        lines << StatementMarkers::orderByLine(order);
     return lines;
 }
 
-int PesquisaSql::lastLineContaining(const QStringList& lines, const QString& marker) {
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).contains(marker))
-            return int(i);
-    }
-    return -1;
-}
-
-void PesquisaSql::putCondition(QStringList& lines, const QString& condition) {
-    int where = lastLineContaining(lines, whereMarker());
-    const int order = lastLineContaining(lines, orderMarker());
-    if (where < 0) {
-        // No WHERE marker: the condition goes before the sort, or at the end.
-        where = order >= 0 ? order : int(lines.size());
-    } else if (order > where) {
-        // The old marker and the previous condition go; the sort stays.
-        lines.erase(lines.begin() + where, lines.begin() + order);
-    } else if (order < 0) {
-        lines.erase(lines.begin() + where, lines.end());
-    }
-    lines.insert(where, whereMarker());
-    lines.insert(where + 1, condition);
-}
-
 void PesquisaSql::putSort(QStringList& lines, const QString& fieldName) {
-    const int order = lastLineContaining(lines, orderMarker());
-    if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
-    lines << orderMarker() << QStringLiteral("ORDER BY ") + quoteIdentifier(fieldName);
+    StatementMarkers::cutSort(lines);
+    StatementMarkers::appendSort(lines, StatementMarkers::orderByLine(fieldName));
 }
 
 } // namespace vorta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SqlCompare.h"
+#include "StatementMarkers.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -30,8 +31,8 @@ class PesquisaSql {
     Q_DECLARE_TR_FUNCTIONS(vorta::PesquisaSql)
 
 public:
-    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-    static QString orderMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+    static QString whereMarker() { return StatementMarkers::kWhere; }
+    static QString orderMarker() { return StatementMarkers::kOrderBy; }
     // The bind parameter that carries the search value.
     static QString valueParam() { return QStringLiteral("PESQUISA_VALOR"); }
     // The one that carries the end of the day searched on a date column.
@@ -53,9 +54,6 @@ public:
     static QString asciiLower(const QString& text);
     // Leading and trailing blanks and control characters removed.
     static QString trimmed(const QString& text);
-
-    // "name" with embedded double quotes doubled.
-    static QString quoteIdentifier(const QString& name);
 
     // The comparison an operator key stands for. Throws vorta::Error for an operator outside
     // the fixed list.
@@ -79,10 +77,6 @@ public:
     // orderField is not empty, its initial sort.
     static QStringList derivedTable(const QString& sql, const QString& orderField = {});
 
-    // Last line containing MARKER, or -1.
-    static int lastLineContaining(const QStringList& lines, const QString& marker);
-    // Replaces the search condition after the WHERE marker, leaving the sort in place.
-    static void putCondition(QStringList& lines, const QString& condition);
     // Replaces everything from the ORDER BY marker on by a sort on FIELDNAME.
     static void putSort(QStringList& lines, const QString& fieldName);
 };

@@ -416,7 +416,7 @@ void TstPesquisaGlobal5::quotedColumnNames() {
     const QVariant result =
         f->Open(QStringLiteral("SELECT codigo AS %1, nome AS \"Descrição\" FROM vorta.t_item "
                                "ORDER BY nome DESC")
-                    .arg(PesquisaSql::quoteIdentifier(code)),
+                    .arg(StatementMarkers::quoteIdentifier(code)),
                 1, 2, 3, pgWordSearch);
     QVERIFY(driver.finished());
 
