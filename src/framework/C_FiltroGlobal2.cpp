@@ -1,9 +1,12 @@
 #include "C_FiltroGlobal2.h"
 
 #include "Application.h"
+#include "DatabaseError.h"
 #include "DbEdit.h"
 #include "Dialogs.h"
 #include "FieldDataLink.h"
+#include "SqlCompare.h"
+#include "StatementMarkers.h"
 #include "WaitCursor.h"
 
 #include <QDate>
@@ -31,8 +34,6 @@ namespace vorta {
 
 namespace {
 
-const QString markerWhere = QStringLiteral("/* Clausula WHERE */");
-const QString markerOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 // The criteria's values are bound under these names, after the query's own parameters.
 const QString paramPrefix = QStringLiteral("VORTA_CRITERIO_");
 
@@ -54,24 +55,26 @@ struct Operador {
     enum class Shape { Plain, Contains, StartsWith, EndsWith, List, Between, None };
     QString sql;
     Shape shape;
+    SqlCompare::Comparison comparison;
     bool like() const { return sql == QLatin1String("LIKE"); }
 };
 
 std::optional<Operador> operadorOf(const QString& name) {
     using S = Operador::Shape;
+    using C = SqlCompare::Comparison;
     static const QList<std::pair<QString, Operador>> table = {
-        {opContendo, {QStringLiteral("LIKE"), S::Contains}},
-        {opDentro, {QStringLiteral("IN"), S::List}},
-        {opDiferente, {QStringLiteral("<>"), S::Plain}},
-        {opEntre, {QStringLiteral("BETWEEN"), S::Between}},
-        {opFinalizado, {QStringLiteral("LIKE"), S::EndsWith}},
-        {opIgual, {QStringLiteral("="), S::Plain}},
-        {opIniciado, {QStringLiteral("LIKE"), S::StartsWith}},
-        {opMaior, {QStringLiteral(">"), S::Plain}},
-        {opMaiorIgual, {QStringLiteral(">="), S::Plain}},
-        {opMenor, {QStringLiteral("<"), S::Plain}},
-        {opMenorIgual, {QStringLiteral("<="), S::Plain}},
-        {opNulo, {QStringLiteral("IS NULL"), S::None}},
+        {opContendo, {QStringLiteral("LIKE"), S::Contains, C::Contains}},
+        {opDentro, {QStringLiteral("IN"), S::List, C::Equal}},
+        {opDiferente, {QStringLiteral("<>"), S::Plain, C::NotEqual}},
+        {opEntre, {QStringLiteral("BETWEEN"), S::Between, C::Equal}},
+        {opFinalizado, {QStringLiteral("LIKE"), S::EndsWith, C::EndsWith}},
+        {opIgual, {QStringLiteral("="), S::Plain, C::Equal}},
+        {opIniciado, {QStringLiteral("LIKE"), S::StartsWith, C::StartsWith}},
+        {opMaior, {QStringLiteral(">"), S::Plain, C::Greater}},
+        {opMaiorIgual, {QStringLiteral(">="), S::Plain, C::GreaterEqual}},
+        {opMenor, {QStringLiteral("<"), S::Plain, C::Less}},
+        {opMenorIgual, {QStringLiteral("<="), S::Plain, C::LessEqual}},
+        {opNulo, {QStringLiteral("IS NULL"), S::None, C::Equal}},
     };
     for (const auto& [key, op] : table)
         if (key == name)
@@ -79,55 +82,33 @@ std::optional<Operador> operadorOf(const QString& name) {
     return std::nullopt;
 }
 
-// A criterion the server would refuse (unknown column or operator, a number that is not one):
-// it fails the test run like any other bad statement.
-struct CriterioInvalido {};
-
-// A typed date that cannot be read: the user is told and nothing is applied.
-struct DataInvalida {};
-
-int lastLineWith(const QStringList& lines, const QString& marker) {
-    for (int i = int(lines.size()) - 1; i > 0; --i)
-        if (lines.at(i).contains(marker))
-            return i;
-    return -1; // a marker on the first line counts as none
-}
-
-QString quoted(const QString& identifier) {
-    QString name = identifier;
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-QVariant dateValue(const QString& text) {
-    const QDate date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+QDate dateOf(const QString& text) {
+    const QDate date = SqlCompare::typedDate(text);
     if (!date.isValid())
-        throw DataInvalida{};
-    return QDateTime(date, QTime(0, 0));
+        throw FiltroDataInvalida{};
+    return date;
 }
 
 // The server would convert the text to the column's number; done here so that both backends
-// answer alike (SQLite compares a text with a number as unequal instead of refusing it).
+// answer alike (SQLite compares a text with a number as unequal instead of refusing it), and
+// in the Brazilian form whatever the workstation's locale.
 QVariant numberValue(const QString& text, FieldKind kind) {
     if (text.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    bool ok = false;
-    double number = QLocale().toDouble(text, &ok);
-    if (!ok)
-        number = QLocale::c().toDouble(text, &ok);
-    if (!ok)
-        throw CriterioInvalido{};
-    if (kind == FieldKind::Integer && number == double(qlonglong(number)))
-        return qlonglong(number);
-    return number;
+    const std::optional<double> number = SqlCompare::typedNumber(text);
+    if (!number)
+        throw FiltroCriterioInvalido{};
+    if (kind == FieldKind::Integer && *number == double(qlonglong(*number)))
+        return qlonglong(*number);
+    return *number;
 }
 
-// One criterion's value as bound: text fields and LIKE on other columns take the text (with
-// the wildcards), date-time fields a date, numbers a number.
-QVariant boundValue(const Field& field, const Operador& op, const QString& text) {
+// One criterion's value as bound: text fields take the text, date-time fields a date, numbers
+// a number.
+QVariant boundValue(const Field& field, const QString& text) {
     if (field.kind() == FieldKind::DateTime)
-        return dateValue(text);
-    if (field.isText() || op.like() || field.kind() == FieldKind::Blob)
+        return SqlCompare::dayStart(dateOf(text));
+    if (field.isText() || field.kind() == FieldKind::Blob)
         return text;
     return numberValue(text, field.kind());
 }
@@ -140,19 +121,12 @@ QString paramName(const QStringList& taken, int& next) {
     return name;
 }
 
-struct Parametro {
-    QString name;
-    QVariant value;
-};
-
-template <typename Own>
-void bindAll(Query& query, const Own& own, const std::vector<Parametro>& criteria) {
+template <typename Own> void bindAll(Query& query, const Own& own, const QVariantMap& criteria) {
     Params& params = query.params();
     for (const auto& p : own)
         if (Param* param = params.find(p.name))
             param->setValue(p.value);
-    for (const auto& p : criteria)
-        params.byName(p.name).setValue(p.value);
+    SqlCompare::bindValues(params, criteria);
 }
 
 } // namespace
@@ -389,9 +363,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     Upd_Criterio = new UpdateSql(this);
     Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
     // Comments only: the rows stay in memory and are never written anywhere.
-    Upd_Criterio->setModifySql({QStringLiteral("/* inserido para permitir alterar */")});
-    Upd_Criterio->setInsertSql({QStringLiteral("/* inserido para permitir inserir */")});
-    Upd_Criterio->setDeleteSql({QStringLiteral("/* inserido para permitir excluir */")});
+    StatementMarkers::setCommentOnly(*Upd_Criterio,
+                                     QStringLiteral("/* inserido para permitir alterar */"));
     Q_Criterio->setCachedUpdates(true);
     Q_Criterio->setUpdateObject(Upd_Criterio);
     createCriteriaTable(*Q_Criterio);
@@ -614,6 +587,95 @@ void TF_FiltroGlobal2::DBEdit2Click() {
     DBEdit2->setCursor(entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
 
+FiltroCondicao condicaoDosCriterios(const QList<FiltroCriterio>& criterios, const Query& tabela,
+                                    const QStringList& nomesOcupados) {
+    FiltroCondicao out;
+    QStringList taken = nomesOcupados;
+    int next = 0;
+    auto novoParametro = [&](const QVariant& value) {
+        const QString name = paramName(taken, next);
+        taken << name;
+        out.valores.insert(name, value);
+        return QLatin1Char(':') + name;
+    };
+    for (const FiltroCriterio& criterio : criterios) {
+        QString linha;
+        if (!out.linhas.isEmpty())
+            linha = criterio.conector.trimmed() == QLatin1String("OU") ? QStringLiteral("OR ")
+                                                                       : QStringLiteral("AND ");
+        const Field* campo = tabela.findField(criterio.campo.trimmed());
+        const std::optional<Operador> op = operadorOf(criterio.operador.trimmed());
+        if (!campo || !op)
+            throw FiltroCriterioInvalido{};
+        const QString coluna = StatementMarkers::quoteIdentifier(campo->name());
+        const QString valor = criterio.valor1.trimmed();
+        using S = Operador::Shape;
+
+        if (campo->kind() == FieldKind::DateTime && op->shape != S::None &&
+            op->shape != S::Between) {
+            // Dates are typed dd/mm/yyyy and compared as date-times: a day, never the column's
+            // text (whose form differs between the servers).
+            QStringList dias;
+            const QStringList partes =
+                op->shape == S::List ? valor.split(QLatin1Char(',')) : QStringList{valor};
+            for (const QString& parte : partes) {
+                const QDate dia = dateOf(parte);
+                const QString inicio = paramName(taken, next);
+                taken << inicio;
+                const QString fim = paramName(taken, next);
+                taken << fim;
+                const SqlCompare::Condition c =
+                    SqlCompare::dayCondition(coluna, op->comparison, dia, inicio, fim);
+                dias << c.sql;
+                out.valores.insert(c.values);
+            }
+            linha += dias.size() == 1
+                         ? dias.first()
+                         : QLatin1Char('(') + dias.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+            out.linhas << linha;
+            continue;
+        }
+
+        // LIKE compares text: numbers are compared as their text, shown alike on every server.
+        const QString lado =
+            op->like() && !campo->isText()
+                ? (campo->isNumeric() ? SqlCompare::numberAsText(coluna)
+                                      : QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(coluna))
+                : coluna;
+        linha += lado + QLatin1Char(' ') + op->sql;
+        switch (op->shape) {
+        case S::None:
+            break;
+        case S::Plain:
+            linha += QLatin1Char(' ') + novoParametro(boundValue(*campo, valor));
+            break;
+        case S::Contains:
+        case S::StartsWith:
+        case S::EndsWith:
+            // The operator adds the wildcards; what the user typed is taken literally.
+            linha += QLatin1Char(' ') +
+                     novoParametro(SqlCompare::likePattern(op->comparison, valor)) +
+                     QLatin1Char(' ') + SqlCompare::likeEscape();
+            break;
+        case S::Between: {
+            const QString primeiro = novoParametro(boundValue(*campo, valor));
+            const QString segundo = novoParametro(boundValue(*campo, criterio.valor2.trimmed()));
+            linha += QStringLiteral(" %1 AND %2").arg(primeiro, segundo);
+            break;
+        }
+        case S::List: {
+            QStringList elementos;
+            for (const QString& parte : valor.split(QLatin1Char(',')))
+                elementos << novoParametro(boundValue(*campo, parte.trimmed()));
+            linha += QStringLiteral(" (%1)").arg(elementos.join(QStringLiteral(", ")));
+            break;
+        }
+        }
+        out.linhas << linha;
+    }
+    return out;
+}
+
 void TF_FiltroGlobal2::Filtro(Query* MTable) {
     if (!MTable)
         return;
@@ -633,7 +695,7 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
     } clearValues{ParametersValues};
 
     // 3.
-    QStringList trabalho = MTable->sql();
+    const QStringList original = MTable->sql();
     if (Q_Criterio->isActive() && !Q_Criterio->isEditing())
         Q_Criterio->first();
     OK = false;
@@ -645,110 +707,48 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
         Q_Criterio->post();
 
     // 5-7. The sort stays at the end; an earlier filter goes.
-    QStringList cauda;
-    const int linhaWhere = lastLineWith(trabalho, markerWhere);
-    const int linhaOrderBy = lastLineWith(trabalho, markerOrderBy);
-    if (linhaOrderBy > 0) {
-        cauda = trabalho.mid(linhaOrderBy);
-        trabalho = trabalho.mid(0, linhaOrderBy);
-    }
-    if (linhaWhere > 0 && linhaWhere < trabalho.size())
-        trabalho = trabalho.mid(0, linhaWhere);
+    const StatementMarkers::Parts partes = StatementMarkers::split(original);
+    QStringList trabalho = partes.statement;
+    const QStringList& cauda = partes.sort;
 
     // 8. One line per criterion; every value a parameter.
-    std::vector<Parametro> criterios;
+    QList<FiltroCriterio> criterios;
+    for (int row = 0; Q_Criterio->isActive() && row < Q_Criterio->recordCount(); ++row) {
+        auto texto = [&](const char* campo) {
+            const Field& f = Q_Criterio->fieldByName(QLatin1String(campo));
+            return Q_Criterio->valueAt(row, f.index()).toString().trimmed();
+        };
+        criterios.append({texto("CONECTOR"), texto("CAMPO"), texto("OPERADOR"), texto("VALOR1"),
+                          texto("VALOR2")});
+    }
+    FiltroCondicao condicao;
     bool valido = true;
-    int linhas = 0;
-    QStringList taken = MTable->params().names();
-    int next = 0;
-    auto novoParametro = [&](const QVariant& value) {
-        const QString name = paramName(taken, next);
-        taken << name;
-        criterios.push_back({name, value});
-        return QLatin1Char(':') + name;
-    };
     try {
-        for (int row = 0; row < Q_Criterio->recordCount(); ++row) {
-            auto texto = [&](const char* campo) {
-                const Field& f = Q_Criterio->fieldByName(QLatin1String(campo));
-                return Q_Criterio->valueAt(row, f.index()).toString().trimmed();
-            };
-            if (linhas == 0)
-                trabalho << markerWhere << QStringLiteral("WHERE ");
-            QString linha;
-            if (linhas > 0)
-                linha = texto("CONECTOR") == QLatin1String("OU") ? QStringLiteral("OR ")
-                                                                 : QStringLiteral("AND ");
-            ++linhas;
-
-            const Field* campo = MTable->findField(texto("CAMPO"));
-            const std::optional<Operador> op = operadorOf(texto("OPERADOR"));
-            if (!campo || !op)
-                throw CriterioInvalido{};
-            QString coluna = quoted(campo->name());
-            // LIKE compares text: other columns are compared as their text.
-            if (op->like() && !campo->isText())
-                coluna = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(coluna);
-            linha += coluna + QLatin1Char(' ') + op->sql;
-
-            const QString valor = texto("VALOR1");
-            using S = Operador::Shape;
-            switch (op->shape) {
-            case S::None:
-                break;
-            case S::Plain:
-                linha += QLatin1Char(' ') + novoParametro(boundValue(*campo, *op, valor));
-                break;
-            case S::Contains:
-                linha += QLatin1Char(' ') +
-                         novoParametro(campo->kind() == FieldKind::DateTime
-                                           ? dateValue(valor)
-                                           : QVariant(QLatin1Char('%') + valor + QLatin1Char('%')));
-                break;
-            case S::StartsWith:
-                linha += QLatin1Char(' ') + novoParametro(campo->kind() == FieldKind::DateTime
-                                                              ? dateValue(valor)
-                                                              : QVariant(valor + QLatin1Char('%')));
-                break;
-            case S::EndsWith:
-                linha += QLatin1Char(' ') + novoParametro(campo->kind() == FieldKind::DateTime
-                                                              ? dateValue(valor)
-                                                              : QVariant(QLatin1Char('%') + valor));
-                break;
-            case S::Between: {
-                const QString primeiro = novoParametro(boundValue(*campo, *op, valor));
-                const QString segundo = novoParametro(boundValue(*campo, *op, texto("VALOR2")));
-                linha += QStringLiteral(" %1 AND %2").arg(primeiro, segundo);
-                break;
-            }
-            case S::List: {
-                QStringList elementos;
-                for (const QString& parte : valor.split(QLatin1Char(',')))
-                    elementos << novoParametro(boundValue(*campo, *op, parte.trimmed()));
-                linha += QStringLiteral(" (%1)").arg(elementos.join(QStringLiteral(", ")));
-                break;
-            }
-            }
-            trabalho << linha;
-        }
-    } catch (const DataInvalida&) {
+        condicao = condicaoDosCriterios(criterios, *MTable, MTable->params().names());
+    } catch (const FiltroDataInvalida&) {
         Dialogs::messageDlg(tr("Data Inválida!") + QStringLiteral("\n\r") +
                                 tr("Formato válido : DD/MM/AAAA"),
                             Dialogs::Kind::Error, Dialogs::Buttons::Ok);
         return;
-    } catch (const CriterioInvalido&) {
+    } catch (const FiltroCriterioInvalido&) {
         valido = false;
     }
 
-    // 9. Test run: the server checks the statement without returning a row.
+    // 9. Test run: the server checks the statement without returning a row. The criteria go in
+    // parentheses, so that an OR among them cannot outweigh the final condition.
     if (valido) {
+        QStringList teste = trabalho;
+        if (condicao.linhas.isEmpty())
+            teste << QStringLiteral("WHERE 1 = 0");
+        else
+            teste << StatementMarkers::kWhere << QStringLiteral("WHERE (") << condicao.linhas
+                  << QStringLiteral(") AND 1 = 0");
         SqlWaitCursor cursor;
         QryTeste->close();
         QryTeste->setDatabase(MTable->database());
-        QryTeste->setSql(trabalho + QStringList{linhas > 0 ? QStringLiteral("AND 1 = 0")
-                                                           : QStringLiteral("WHERE 1 = 0")});
+        QryTeste->setSql(teste);
         try {
-            bindAll(*QryTeste, ParametersValues, criterios);
+            bindAll(*QryTeste, ParametersValues, condicao.valores);
             QryTeste->open();
         } catch (const std::exception&) {
             valido = false;
@@ -764,9 +764,11 @@ void TF_FiltroGlobal2::Filtro(Query* MTable) {
     }
 
     // 11.
+    if (!condicao.linhas.isEmpty())
+        trabalho << StatementMarkers::kWhere << QStringLiteral("WHERE ") << condicao.linhas;
     SqlWaitCursor cursor;
     MTable->setSql(trabalho + cauda);
-    bindAll(*MTable, ParametersValues, criterios);
+    bindAll(*MTable, ParametersValues, condicao.valores);
     MTable->open();
     OK = true;
 }

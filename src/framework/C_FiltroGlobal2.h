@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 class QFrame;
 class QLabel;
@@ -56,6 +57,39 @@ private:
 };
 
 class TF_FiltroGlobal2;
+
+// One criterion as the user left it in the dialog.
+struct FiltroCriterio {
+    QString conector; // "E" or "OU"; ignored on the first
+    QString campo;
+    QString operador; // one of TF_FiltroGlobal2::operadores()
+    QString valor1;
+    QString valor2;
+};
+
+// What the criteria make of a statement: the lines that follow "WHERE " (one per criterion,
+// from the second on starting with AND or OR) and the values of the parameters they name.
+struct FiltroCondicao {
+    QStringList linhas;
+    QVariantMap valores;
+};
+
+// A typed date that cannot be read (dd/mm/yyyy): the user is told and nothing is applied.
+struct FiltroDataInvalida {};
+// A criterion the statement cannot take (unknown column or operator, a number that is not
+// one): it fails like any statement the server refuses.
+struct FiltroCriterioInvalido {};
+
+// The criteria as SQL on the fields of TABELA, without touching the database. Columns only from
+// TABELA's field list, quoted; every typed value a parameter named VORTA_CRITERIO_n, skipping
+// the names in NOMESOCUPADOS. Text for CONTENDO, INICIADO and FINALIZADO is taken literally
+// (the operator adds the wildcards; there is no operator that lets the user type them); dates
+// are dd/mm/yyyy and IGUAL, CONTENDO, INICIADO, FINALIZADO (and each item of DENTRO) take the
+// whole day, DIFERENTE the rest; numbers are read in the Brazilian form ("1.500,25"), or with
+// a decimal point when they are not in it ("1.5"), whatever the locale. Throws
+// FiltroDataInvalida or FiltroCriterioInvalido.
+FiltroCondicao condicaoDosCriterios(const QList<FiltroCriterio>& criterios, const Query& tabela,
+                                    const QStringList& nomesOcupados);
 
 // The repeating row panel (VCL's DBCtrlGrid): one panel per criterion row, a fixed number of
 // them visible. The current row carries the live controls; the others show their values.

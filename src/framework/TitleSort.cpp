@@ -5,35 +5,19 @@
 
 namespace vorta {
 
-QString quotedIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QStringList sortedStatement(const QStringList& lines, const QString& field, WhereMarkerRule rule,
                             const QString& direction) {
+    using namespace StatementMarkers;
+    // The direction is pasted into the statement: only the two keywords may get there.
+    const SortDirection sort = sortDirection(direction);
     QStringList result = lines;
-    const bool hadWhereMarker = lines.join(QLatin1Char('\n')).contains(kWhereMarker);
-    int orderBy = -1;
-    for (int i = result.size() - 1; i >= 0; --i) {
-        if (result.at(i).contains(kOrderByMarker)) {
-            orderBy = i;
-            break;
-        }
-    }
+    const bool hadWhereMarker = lastLineWith(lines, kWhere) >= 0;
     // A marker on the very first line is no place to cut: the statement would be gone.
-    const bool replaced = orderBy > 0;
-    if (replaced)
-        result.erase(result.begin() + orderBy, result.end());
+    const bool replaced = cutSort(result, 1);
     const bool addWhere = rule == WhereMarkerRule::UnlessSortReplaced ? !replaced : !hadWhereMarker;
     if (addWhere)
-        result.append(kWhereMarker);
-    result.append(kOrderByMarker);
-    QString clause = QStringLiteral("ORDER BY ") + quotedIdentifier(field);
-    if (!direction.isEmpty())
-        clause += QLatin1Char(' ') + direction;
-    result.append(clause);
+        result.append(kWhere);
+    appendSort(result, orderByLine(field, sort));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatementMarkers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,9 @@ namespace vorta {
 
 class Query;
 
-// The marker lines of a statement that the screens narrow or sort at run time: a filter goes
-// right after the WHERE marker, a sort after the ORDER BY marker, so each is replaced without
-// touching the other. They are plain comments and never change what the statement returns.
-inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+// The marker lines of a statement that the screens narrow or sort at run time.
+inline const QString& kWhereMarker = StatementMarkers::kWhere;
+inline const QString& kOrderByMarker = StatementMarkers::kOrderBy;
 
 // When a sort adds the WHERE marker line.
 enum class WhereMarkerRule {
@@ -23,12 +23,10 @@ enum class WhereMarkerRule {
 
 // The statement LINES sorted by FIELD (quoted as an identifier, DIRECTION appended when given):
 // everything from the last ORDER BY marker line on (unless that is the first line) is replaced
-// by the marker line and the new ORDER BY line.
+// by the marker line and the new ORDER BY line. DIRECTION is empty, "ASC" or "DESC" (any
+// letter case); anything else is refused with vorta::Error before the statement changes.
 QStringList sortedStatement(const QStringList& lines, const QString& field, WhereMarkerRule rule,
                             const QString& direction = {});
-
-// The field name as a quoted identifier, embedded quotes doubled.
-QString quotedIdentifier(const QString& name);
 
 // Sorts QUERY by FIELD under the SQL-wait cursor and reopens it. A failing reopen raises the
 // database's error; the statement keeps its new ORDER BY lines and the query stays closed.

@@ -4,6 +4,7 @@
 #include "DbDateEdit.h"
 #include "DbRadioGroup.h"
 #include "Query.h"
+#include "SqlCompare.h"
 #include "U_Relatorio_Default5.h"
 
 #include <QAbstractButton>
@@ -189,10 +190,15 @@ QString UsuarioBanco() {
 }
 
 QVariant BuscaValor(const QString& table, const QString& column, const QString& keyColumn,
-                    const QString& condition, const QVariant& keyValue) {
+                    const QString& condition, const QVariant& keyValue,
+                    const QVariantMap& conditionValues) {
     checkTableName(table);
     checkColumnName(column);
     checkColumnName(keyColumn);
+    const QStringList own = parseSql(condition).names;
+    if (own.contains(QStringLiteral("1")))
+        throw Error(QStringLiteral("O parâmetro ':1' da condição é o da chave."));
+    SqlCompare::checkOwnValues(own, conditionValues);
     QStringList sql{QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
                     QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = :1")};
     if (!condition.isEmpty())
@@ -207,6 +213,7 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
     key.setAsString(text);
     if (text.isEmpty())
         key.clear();
+    SqlCompare::bindValues(q.params(), conditionValues);
     q.open();
     if (q.isEmpty())
         return {};

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -35,11 +36,13 @@ QString UsuarioBanco();
 // The column of the row of table whose keyColumn equals keyValue, with the field's own type;
 // null when no row matches (a null key matches nothing). The names must be code constants: they
 // are checked to be plain identifiers (table optionally "schema.table") and refused with
-// vorta::Error otherwise. The condition is added as "AND (condition)" and enters the statement
-// as SQL text: compose it from constants and numeric codes only, never from text the user
-// typed. The key value is always a bind parameter.
+// vorta::Error otherwise. The condition is added as "AND (condition)": a code constant whose
+// values are its own parameters, bound from conditionValues by name ("empresa = :empresa" with
+// {{"empresa", 1}}); every parameter needs a value and ":1" is the key's. The key value is
+// always a bind parameter.
 QVariant BuscaValor(const QString& table, const QString& column, const QString& keyColumn,
-                    const QString& condition, const QVariant& keyValue);
+                    const QString& condition, const QVariant& keyValue,
+                    const QVariantMap& conditionValues = {});
 // A column of the configuration row (VORTA.CONFIG_VORTA); null when the table has no row.
 // The name must be a code constant (a plain identifier; vorta::Error otherwise).
 QVariant ValorConfig(const QString& column);

@@ -15,12 +15,30 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vorta {
 
 namespace {
+
+const QString kWordSearch = QStringLiteral("WordSearch");
+
+// Every "LIKE :WordSearch" of the statement with its escape clause: the pattern escapes '%',
+// '_' and '\\', which SQLite only honours when told.
+QString withLikeEscape(const QString& text) {
+    static const QRegularExpression like(
+        QStringLiteral("\\bLIKE\\s+:WordSearch\\b(?!\\s*ESCAPE\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    QList<qsizetype> ends;
+    for (auto it = like.globalMatch(text); it.hasNext();)
+        ends.prepend(it.next().capturedEnd());
+    for (const qsizetype end : std::as_const(ends))
+        out.insert(end, QLatin1Char(' ') + SqlCompare::likeEscape());
+    return out;
+}
 
 const QString kAscending = QStringLiteral(" ASC /* ORDER ASC */");
 const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
@@ -116,7 +134,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
-QVariant TF_PesquisaGlobal::Open() {
+QVariant TF_PesquisaGlobal::Open(const QVariantMap& Values) {
+    for (auto it = Values.cbegin(); it != Values.cend(); ++it) {
+        if (it.key().compare(kWordSearch, Qt::CaseInsensitive) == 0)
+            throw Error(tr("O parâmetro '%1' é da própria pesquisa.").arg(it.key()));
+    }
+    if (WordSearch)
+        Query->setSqlText(withLikeEscape(Query->sqlText()));
+    SqlCompare::bindValues(Query->params(), Values);
     QVariant result;
     execThenClose([&] {
         result = Query->field(ResultField - 1).value();
@@ -133,12 +158,12 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const {
 
 QString TF_PesquisaGlobal::searchPattern() const {
     const QString text = PesquisaSql::trimmed(PesquisaSql::asciiUpper(Word_Search->text()));
-    const QString percent = QStringLiteral("%");
+    using C = SqlCompare::Comparison;
     if (RadioIniciado->isChecked())
-        return text + percent;
+        return SqlCompare::likePattern(C::StartsWith, text);
     if (RadioFinalizado->isChecked())
-        return percent + text;
-    return percent + text + percent;
+        return SqlCompare::likePattern(C::EndsWith, text);
+    return SqlCompare::likePattern(C::Contains, text);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick() {
@@ -170,7 +195,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
         return;
     const QString previous = Query->sqlText();
     const Params values = Query->params();
-    Query->setSqlText(sortedStatement(previous, PesquisaSql::quoteIdentifier(field->name())));
+    Query->setSqlText(sortedStatement(previous, StatementMarkers::quoteIdentifier(field->name())));
     for (Param& p : Query->params()) {
         if (const Param* saved = values.find(p.name()))
             p.setValue(saved->value());

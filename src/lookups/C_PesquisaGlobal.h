@@ -16,7 +16,9 @@ namespace vorta {
 // The first generation of the lookup dialog. The caller writes the statement into Query
 // itself (with the parameter :WordSearch when WordSearch is set, compared however the
 // statement likes), sets ResultField and WordSearch, and calls Open; every column of the
-// confirmed row can be read afterwards with GetResults.
+// confirmed row can be read afterwards with GetResults. The typed text is bound as a LIKE
+// pattern with '%', '_' and '\\' escaped; a "LIKE :WordSearch" without its ESCAPE clause gets
+// ESCAPE '\\' added, so the pattern reads alike on every backend.
 class TF_PesquisaGlobal : public PesquisaDialog {
     Q_OBJECT
 
@@ -29,8 +31,10 @@ public:
     // Offer the search bar; the statement then holds :WordSearch.
     bool WordSearch = false;
 
-    // Shows the dialog; the value of column ResultField of the confirmed row, or null.
-    QVariant Open();
+    // Shows the dialog; the value of column ResultField of the confirmed row, or null. VALUES
+    // are bound by name to the statement's own parameters (vorta::Error for a name it does not
+    // hold, or for WordSearch); the search and the title sort keep them.
+    QVariant Open(const QVariantMap& Values = {});
     // Column INDEX (1-based) of the last confirmed row; null when there is none.
     QVariant GetResults(int index) const;
 

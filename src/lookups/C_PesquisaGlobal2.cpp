@@ -35,10 +35,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
-                                  int DefaultOperator, pgStyle Style) {
-    Query->close();
-    Query->setSql(PesquisaSql::derivedTable(SQL));
-    Query->open();
+                                  int DefaultOperator, pgStyle Style, const QVariantMap& Values) {
+    openWithValues(PesquisaSql::derivedTable(SQL), SQL, Values);
 
     showSearchBar(Style == pgWordSearch);
     if (Style == pgWordSearch) {

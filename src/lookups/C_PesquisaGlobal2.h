@@ -19,7 +19,7 @@ public:
 
     // As TF_PesquisaGlobal5::Open without the sort column; DEFAULTOPERATOR 1 is "Contendo".
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style);
+                  pgStyle Style, const QVariantMap& Values = {});
 
     QToolButton* B_Pesquisa;
 

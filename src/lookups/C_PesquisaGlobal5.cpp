@@ -44,10 +44,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
-                                  int DefaultOperator, pgStyle Style, const QString& OrderField) {
-    Query->close();
-    Query->setSql(PesquisaSql::derivedTable(SQL, OrderField));
-    Query->open();
+                                  int DefaultOperator, pgStyle Style, const QString& OrderField,
+                                  const QVariantMap& Values) {
+    openWithValues(PesquisaSql::derivedTable(SQL, OrderField), SQL, Values);
 
     showSearchBar(Style == pgWordSearch);
     if (Style == pgWordSearch) {

@@ -21,9 +21,12 @@ public:
     // value of its column RESULTFIELD (1-based) in the row confirmed, with the column's type,
     // or a null variant. DEFAULTFIELD (1-based, a ROWID column counted) and DEFAULTOPERATOR
     // (1 "Iniciado" ... 9 "<>") preselect the search; ORDERFIELD names an output column for
-    // the first sort. A statement the database refuses raises here, before anything is shown.
+    // the first sort. VALUES are bound to SQL's own parameters by name ("WHERE empresa =
+    // :empresa" takes {{"empresa", 1}}); the search and the title sort keep them. Every
+    // parameter needs a value and PESQUISA_VALOR/PESQUISA_VALOR_FIM are the search's own. A
+    // statement the database refuses raises here, before anything is shown.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style, const QString& OrderField = {});
+                  pgStyle Style, const QString& OrderField = {}, const QVariantMap& Values = {});
 
     QToolButton* B_Localiza;
     // 1 while the current call offers the search bar.

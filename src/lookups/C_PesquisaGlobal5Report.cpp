@@ -56,10 +56,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 
     // Ticks live in the client cache only: the update set writes nothing.
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
-    const QStringList nothing{QStringLiteral("/* as marcas ficam no cache */")};
-    UPD_Query->setModifySql(nothing);
-    UPD_Query->setInsertSql(nothing);
-    UPD_Query->setDeleteSql(nothing);
+    StatementMarkers::setCommentOnly(*UPD_Query, QStringLiteral("/* as marcas ficam no cache */"));
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UPD_Query);
 
@@ -143,10 +140,9 @@ bool TF_PesquisaGlobal5Report::activeFilterShown() const {
 }
 
 void TF_PesquisaGlobal5Report::openBaseStatement() {
-    Query->close();
-    Query->setSql({QString::fromLatin1(kBaseHead), m_sql, QString::fromLatin1(kBaseTail),
-                   PesquisaSql::whereMarker(), PesquisaSql::orderMarker()});
-    Query->open();
+    openWithValues(StatementMarkers::derivedTable(m_sql, QString::fromLatin1(kBaseHead),
+                                                  QString::fromLatin1(kBaseTail)),
+                   m_sql, m_values);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
@@ -167,6 +163,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             chkInativos->setVisible(!p.EscondeCheckAtivoInativo);
         }
         m_sql = p.Sql;
+        m_values = p.Valores;
         m_activeField = p.nomeCampoAtivo;
 
         openBaseStatement();
@@ -268,7 +265,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
         // The flag column named by the caller or found by Open, as the query spells it.
         const Field& active = Query->fieldByName(m_activeField);
         Query->sql() << QStringLiteral("AND %1 = %2")
-                            .arg(PesquisaSql::quoteIdentifier(active.name()),
+                            .arg(StatementMarkers::quoteIdentifier(active.name()),
                                  chkAtivos->isChecked() ? QStringLiteral("1")
                                                         : QStringLiteral("0"));
     }

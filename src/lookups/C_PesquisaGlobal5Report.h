@@ -33,6 +33,8 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
     // Hides the two check boxes; the active filter still applies.
     bool EscondeCheckAtivoInativo = false;
+    // Values of Sql's own parameters, by name (as TF_PesquisaGlobal5::Open takes them).
+    QVariantMap Valores;
 };
 
 // The lookup for report parameters: the search bar of TF_PesquisaGlobal5, an optional filter on
@@ -101,6 +103,7 @@ private:
 
     // The statement and the active-flag column of the call in progress.
     QString m_sql;
+    QVariantMap m_values;
     QString m_activeField;
 };
 

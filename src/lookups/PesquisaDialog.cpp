@@ -237,12 +237,27 @@ void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
     const Field* field = Query->findField(bar.ComboBox1->currentText());
     if (!field || bar.ComboBox1->currentIndex() < 0)
         throw Error(PesquisaSql::tr("Escolha a coluna da pesquisa."));
-    QString value;
-    const QString condition = PesquisaSql::conditionLine(
-        *field, bar.letterCase(), bar.operatorKey(), bar.Word_Search->text(), &value);
+    const SqlCompare::Condition condition = PesquisaSql::conditionLine(
+        *field, bar.letterCase(), bar.operatorKey(), bar.Word_Search->text());
     Query->close();
-    PesquisaSql::putCondition(Query->sql(), condition);
-    Query->paramByName(PesquisaSql::valueParam()).setAsString(value);
+    StatementMarkers::putCondition(Query->sql(), condition.sql);
+    // The caller's own values stay bound: their names are still in the statement.
+    SqlCompare::bindValues(Query->params(), condition.values);
+}
+
+void PesquisaDialog::openWithValues(const QStringList& lines, const QString& callerSql,
+                                    const QVariantMap& values) {
+    const QStringList own = parseSql(callerSql).names;
+    for (const QString& name : own) {
+        if (PesquisaSql::reservedParams().contains(name, Qt::CaseInsensitive))
+            throw Error(PesquisaSql::tr("O parâmetro '%1' é da própria pesquisa.").arg(name));
+    }
+    SqlCompare::checkOwnValues(own, values);
+    Query->close();
+    Query->setSql(lines);
+    Query->params().clearValues();
+    SqlCompare::bindValues(Query->params(), values);
+    Query->open();
 }
 
 void PesquisaDialog::sortByColumn(int column) {

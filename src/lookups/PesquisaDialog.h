@@ -71,6 +71,11 @@ protected:
     // The search of the family: the condition on the chosen column replaces the previous
     // one after the WHERE marker and the value is bound. The query is left closed.
     void prepareSearch(const PesquisaSearchBar& bar);
+    // Replaces the statement by LINES (CALLERSQL wrapped), binds the caller's VALUES to the
+    // parameters of CALLERSQL (vorta::Error when one lacks a value or a value names none) and
+    // opens it.
+    void openWithValues(const QStringList& lines, const QString& callerSql,
+                        const QVariantMap& values);
     // Sorts by the field shown in grid column COLUMN, keeping the search; reopens the query.
     void sortByColumn(int column);
 

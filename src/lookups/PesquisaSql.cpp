@@ -69,33 +69,46 @@ QString PesquisaSql::trimmed(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QString PesquisaSql::quoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+SqlCompare::Comparison PesquisaSql::comparisonOf(const QString& op) {
+    using C = SqlCompare::Comparison;
+    if (op == kContendo)
+        return C::Contains;
+    if (op == kIniciado)
+        return C::StartsWith;
+    if (op == kFinalizado)
+        return C::EndsWith;
+    if (op == QLatin1String("="))
+        return C::Equal;
+    if (op == QLatin1String("<>"))
+        return C::NotEqual;
+    if (op == QLatin1String("<"))
+        return C::Less;
+    if (op == QLatin1String("<="))
+        return C::LessEqual;
+    if (op == QLatin1String(">"))
+        return C::Greater;
+    if (op == QLatin1String(">="))
+        return C::GreaterEqual;
+    throw Error(tr("Operador de pesquisa inválido: %1").arg(op));
 }
 
 Predicate PesquisaSql::predicado(const QString& op, const QString& value) {
-    if (!isKnownOperator(op))
-        throw Error(tr("Operador de pesquisa inválido: %1").arg(op));
+    const SqlCompare::Comparison c = comparisonOf(op);
     const QString v = trimmed(value);
     const QString param = QLatin1Char(':') + valueParam();
-    const QString like = QStringLiteral("LIKE ") + param;
-    const QString percent = QStringLiteral("%");
-    if (op == kContendo)
-        return {like, percent + v + percent};
-    if (op == kIniciado)
-        return {like, v + percent};
-    if (op == kFinalizado)
-        return {like, percent + v};
+    if (SqlCompare::isLike(c))
+        return {QStringLiteral("LIKE %1 %2").arg(param, SqlCompare::likeEscape()),
+                SqlCompare::likePattern(c, v)};
     return {op + QLatin1Char(' ') + param, v};
 }
 
 QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase, bool like) {
-    QString column = quoteIdentifier(field.name());
+    QString column = StatementMarkers::quoteIdentifier(field.name());
     // Oracle converted numbers and dates to text by itself; the other servers want it said.
-    if (!field.isText() && (like || letterCase != LetterCase::AsTyped))
-        column = QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(column);
+    if (!field.isText() && (like || letterCase != LetterCase::AsTyped)) {
+        column = field.isNumeric() ? SqlCompare::numberAsText(column)
+                                   : QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(column);
+    }
     switch (letterCase) {
     case LetterCase::Upper:
         return QStringLiteral("UPPER(%1)").arg(column);
@@ -107,60 +120,45 @@ QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase,
     return column;
 }
 
-QString PesquisaSql::conditionLine(const Field& field, LetterCase letterCase, const QString& op,
-                                   const QString& text, QString* value) {
+SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase letterCase,
+                                                 const QString& op, const QString& text) {
+    const SqlCompare::Comparison c = comparisonOf(op);
+    if (field.kind() == FieldKind::DateTime) {
+        // A day as the user types it, compared as a date-time: no text form of the column.
+        const QDate day = SqlCompare::typedDate(text);
+        if (!day.isValid())
+            throw Error(tr("Data Inválida!") + QLatin1Char('\n') +
+                        tr("Formato válido : DD/MM/AAAA"));
+        SqlCompare::Condition condition = SqlCompare::dayCondition(
+            StatementMarkers::quoteIdentifier(field.name()), c, day, valueParam(), dayEndParam());
+        condition.sql.prepend(QStringLiteral("WHERE "));
+        return condition;
+    }
     QString typed = text;
     if (letterCase == LetterCase::Upper)
         typed = asciiUpper(text);
     else if (letterCase == LetterCase::Lower)
         typed = asciiLower(text);
     const Predicate predicate = predicado(op, typed);
-    const bool like = predicate.comparison.startsWith(QLatin1String("LIKE "));
-    if (value)
-        *value = predicate.value;
-    return QStringLiteral("WHERE %1 %2")
-        .arg(columnExpression(field, letterCase, like), predicate.comparison);
+    SqlCompare::Condition condition;
+    condition.sql =
+        QStringLiteral("WHERE %1 %2")
+            .arg(columnExpression(field, letterCase, SqlCompare::isLike(c)), predicate.comparison);
+    condition.values.insert(valueParam(), predicate.value);
+    return condition;
 }
 
 QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderField) {
-    // The derived table needs its alias on PostgreSQL.
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") Q"), whereMarker(),
-                      orderMarker()};
+    QStringList lines = StatementMarkers::derivedTable(sql);
     const QString order = orderField.trimmed();
     if (!order.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(order);
+        lines << StatementMarkers::orderByLine(order);
     return lines;
 }
 
-int PesquisaSql::lastLineContaining(const QStringList& lines, const QString& marker) {
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).contains(marker))
-            return int(i);
-    }
-    return -1;
-}
-
-void PesquisaSql::putCondition(QStringList& lines, const QString& condition) {
-    int where = lastLineContaining(lines, whereMarker());
-    const int order = lastLineContaining(lines, orderMarker());
-    if (where < 0) {
-        // No WHERE marker: the condition goes before the sort, or at the end.
-        where = order >= 0 ? order : int(lines.size());
-    } else if (order > where) {
-        // The old marker and the previous condition go; the sort stays.
-        lines.erase(lines.begin() + where, lines.begin() + order);
-    } else if (order < 0) {
-        lines.erase(lines.begin() + where, lines.end());
-    }
-    lines.insert(where, whereMarker());
-    lines.insert(where + 1, condition);
-}
-
 void PesquisaSql::putSort(QStringList& lines, const QString& fieldName) {
-    const int order = lastLineContaining(lines, orderMarker());
-    if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
-    lines << orderMarker() << QStringLiteral("ORDER BY ") + quoteIdentifier(fieldName);
+    StatementMarkers::cutSort(lines);
+    StatementMarkers::appendSort(lines, StatementMarkers::orderByLine(fieldName));
 }
 
 } // namespace vorta

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SqlCompare.h"
+#include "StatementMarkers.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace vorta {
 
@@ -16,7 +20,7 @@ enum class LetterCase { Upper, Lower, AsTyped };
 
 // The comparison of a search condition and the value bound to it.
 struct Predicate {
-    QString comparison; // "LIKE :name" or "= :name"
+    QString comparison; // "LIKE :name ESCAPE '\\'" or "= :name"
     QString value;
 };
 
@@ -27,10 +31,14 @@ class PesquisaSql {
     Q_DECLARE_TR_FUNCTIONS(vorta::PesquisaSql)
 
 public:
-    static QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-    static QString orderMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+    static QString whereMarker() { return StatementMarkers::kWhere; }
+    static QString orderMarker() { return StatementMarkers::kOrderBy; }
     // The bind parameter that carries the search value.
     static QString valueParam() { return QStringLiteral("PESQUISA_VALOR"); }
+    // The one that carries the end of the day searched on a date column.
+    static QString dayEndParam() { return QStringLiteral("PESQUISA_VALOR_FIM"); }
+    // The names a caller's statement may not use: the search binds them.
+    static QStringList reservedParams() { return {valueParam(), dayEndParam()}; }
 
     // The operator keys, in the order of the lookup dialogs of the current generation.
     static QStringList operators();
@@ -47,30 +55,28 @@ public:
     // Leading and trailing blanks and control characters removed.
     static QString trimmed(const QString& text);
 
-    // "name" with embedded double quotes doubled.
-    static QString quoteIdentifier(const QString& name);
-
+    // The comparison an operator key stands for. Throws vorta::Error for an operator outside
+    // the fixed list.
+    static SqlCompare::Comparison comparisonOf(const QString& op);
     // The right-hand side of a condition for an operator key: LIKE with the wildcards around
-    // the trimmed value for "Contendo", "Iniciado" and "Finalizado", the operator itself for
-    // the others. Throws vorta::Error for an operator outside the fixed list.
+    // the trimmed value for "Contendo", "Iniciado" and "Finalizado" (the value itself taken
+    // literally: '%', '_' and '\\' escaped), the operator itself for the others. Throws
+    // vorta::Error for an operator outside the fixed list.
     static Predicate predicado(const QString& op, const QString& value);
 
-    // The column side: the quoted field name, cast to text when LIKE or a case function needs
-    // text, wrapped in UPPER/LOWER for the letter-case mode.
+    // The column side: the quoted field name, as text when LIKE or a case function needs text
+    // (numbers shown alike on every backend), wrapped in UPPER/LOWER for the letter-case mode.
     static QString columnExpression(const Field& field, LetterCase letterCase, bool like);
-    // "WHERE <column> <comparison>", with the value converted for the letter-case mode; the
-    // value to bind comes back in *value.
-    static QString conditionLine(const Field& field, LetterCase letterCase, const QString& op,
-                                 const QString& text, QString* value);
+    // "WHERE <column> <comparison>" with the values to bind: the text converted for the
+    // letter-case mode, or on a date-time column a day typed dd/mm/yyyy (whatever the letter
+    // case; vorta::Error "Data Inválida!" when it is not one).
+    static SqlCompare::Condition conditionLine(const Field& field, LetterCase letterCase,
+                                               const QString& op, const QString& text);
 
     // The statement wrapped as a derived table, with the two marker lines and, when
     // orderField is not empty, its initial sort.
     static QStringList derivedTable(const QString& sql, const QString& orderField = {});
 
-    // Last line containing MARKER, or -1.
-    static int lastLineContaining(const QStringList& lines, const QString& marker);
-    // Replaces the search condition after the WHERE marker, leaving the sort in place.
-    static void putCondition(QStringList& lines, const QString& condition);
     // Replaces everything from the ORDER BY marker on by a sort on FIELDNAME.
     static void putSort(QStringList& lines, const QString& fieldName);
 };

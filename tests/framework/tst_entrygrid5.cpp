@@ -6,6 +6,7 @@
 #include "C_FiltroGlobal2.h"
 #include "DataGrid.h"
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "DbEdit.h"
 #include "Language.h"
 #include "ModalDriver.h"
@@ -14,6 +15,7 @@
 #include "ReportItems.h"
 #include "ScreenDriving.h"
 #include "TestDatabase.h"
+#include "TitleSort.h"
 #include "U_Listagem5.h"
 #include "UiChecks.h"
 
@@ -185,6 +187,8 @@ private slots:
     void cliqueTituloCxGridToggles_data();
     void cliqueTituloCxGridToggles();
     void failingSortRestoresCursor();
+    void sortDirectionIsAKeyword_data();
+    void sortDirectionIsAKeyword();
     void filterCriteriaLiveWhileOpen();
     void printListsTheFirstGridSet_data();
     void printListsTheFirstGridSet();
@@ -466,6 +470,48 @@ void TstEntryGrid5::cliqueTituloCxGridToggles() {
                                                 ? DbGrid::SortOrder::Ascending
                                                 : DbGrid::SortOrder::Descending);
     screen.close();
+}
+
+void TstEntryGrid5::sortDirectionIsAKeyword_data() {
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("orderBy"); // empty: refused
+
+    QTest::newRow("none") << ""
+                          << "ORDER BY \"nome\"";
+    QTest::newRow("ascending") << "ASC"
+                               << "ORDER BY \"nome\" ASC";
+    QTest::newRow("descending, any case and blanks") << " desc "
+                                                     << "ORDER BY \"nome\" DESC";
+    QTest::newRow("a second statement") << "DESC; DELETE FROM vorta.t_item"
+                                        << "";
+    QTest::newRow("another column") << "ASC, 1"
+                                    << "";
+    QTest::newRow("a comment") << "DESC --"
+                               << "";
+}
+
+void TstEntryGrid5::sortDirectionIsAKeyword() {
+    QFETCH(QString, direction);
+    QFETCH(QString, orderBy);
+    Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    const QStringList sql =
+        kItensSql + QStringList{kWhere, kOrderBy, QStringLiteral("ORDER BY id")};
+    query.setSql(sql);
+    query.open();
+
+    if (orderBy.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 sortQueryByField(query, QStringLiteral("nome"),
+                                                  WhereMarkerRule::UnlessPresent, direction));
+        QCOMPARE(query.sql(), sql);
+        QVERIFY(query.isActive());
+    } else {
+        sortQueryByField(query, QStringLiteral("nome"), WhereMarkerRule::UnlessPresent, direction);
+        QCOMPARE(query.sql().constLast(), orderBy);
+        QVERIFY(query.isActive());
+    }
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta.t_item")).toInt(), 3);
 }
 
 void TstEntryGrid5::failingSortRestoresCursor() {

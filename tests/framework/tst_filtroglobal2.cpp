@@ -124,6 +124,7 @@ QList<qlonglong> codes(Query& q) {
 } // namespace
 
 Q_DECLARE_METATYPE(Criterio)
+Q_DECLARE_METATYPE(QList<vorta::FiltroCriterio>)
 
 class TestFiltroGlobal2 : public QObject {
     Q_OBJECT
@@ -149,6 +150,11 @@ private slots:
     void rememberedCriteriaShowAndApply();
     void panelKeepsCurrentRowVisible();
     void captionsFollowLanguage();
+    void numbersInBrazilianFormWhateverTheLocale_data();
+    void numbersInBrazilianFormWhateverTheLocale();
+    void testRunFetchesNoRows();
+    void criteriaToSqlWithoutTheDialog_data();
+    void criteriaToSqlWithoutTheDialog();
 
 private:
     // Runs the dialog on MainTable with the given criteria, then OK.
@@ -280,6 +286,49 @@ void TestFiltroGlobal2::operators_data() {
                                       << "MENOR IGUAL"
                                       << "20/01/2024"
                                       << "" << L{1, 2};
+    // A date-time column takes dd/mm/yyyy; these compare with the whole day.
+    QTest::newRow("IGUAL date-time: the whole day") << "cadastro"
+                                                    << "IGUAL"
+                                                    << "31/01/2024"
+                                                    << "" << L{4};
+    QTest::newRow("CONTENDO date-time: the whole day") << "cadastro"
+                                                       << "CONTENDO"
+                                                       << "31/01/2024"
+                                                       << "" << L{4};
+    QTest::newRow("INICIADO date, one-digit day") << "cadastro"
+                                                  << "INICIADO"
+                                                  << "5/1/2024"
+                                                  << "" << L{1};
+    QTest::newRow("DIFERENTE date: every other day") << "cadastro"
+                                                     << "DIFERENTE"
+                                                     << "31/01/2024"
+                                                     << "" << L{1, 2, 3, 5};
+    QTest::newRow("DENTRO dates") << "cadastro"
+                                  << "DENTRO"
+                                  << "20/01/2024, 31/01/2024"
+                                  << "" << L{2, 4};
+    // The operators add the wildcards; what the user typed is the text searched.
+    QTest::newRow("CONTENDO percent literal") << "descricao"
+                                              << "CONTENDO"
+                                              << "%"
+                                              << "" << L{};
+    QTest::newRow("INICIADO underscore literal") << "descricao"
+                                                 << "INICIADO"
+                                                 << "P_r"
+                                                 << "" << L{};
+    QTest::newRow("CONTENDO underscore found") << "descricao"
+                                               << "CONTENDO"
+                                               << "t_m"
+                                               << "" << L{5};
+    // Numbers searched as text read the same on both servers.
+    QTest::newRow("CONTENDO decimal zero") << "preco"
+                                           << "CONTENDO"
+                                           << "0"
+                                           << "" << L{2, 3};
+    QTest::newRow("FINALIZADO decimal") << "preco"
+                                        << "FINALIZADO"
+                                        << ".5"
+                                        << "" << L{1};
     QTest::newRow("NULO") << "obs"
                           << "NULO"
                           << ""
@@ -686,6 +735,122 @@ void TestFiltroGlobal2::captionsFollowLanguage() {
     QVERIFY(!runFilter({{QString(), QStringLiteral("codigo"), QStringLiteral("IGUAL"),
                          QStringLiteral("x"), QString()}}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in the selection criteria!")});
+}
+
+void TestFiltroGlobal2::numbersInBrazilianFormWhateverTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QList<qlonglong>>("expected");
+
+    using L = QList<qlonglong>;
+    for (const char* locale : {"C", "pt_BR", "en_US"}) {
+        const QByteArray name(locale);
+        QTest::newRow(name + ": decimal comma") << locale << "IGUAL"
+                                                << "1,5" << L{1};
+        QTest::newRow(name + ": thousands point") << locale << "MENOR"
+                                                  << "1.000" << L{1, 2, 3, 4, 5};
+        QTest::newRow(name + ": both") << locale << "MENOR"
+                                       << "1.000,5" << L{1, 2, 3, 4, 5};
+        QTest::newRow(name + ": decimal point") << locale << "IGUAL"
+                                                << "0.25" << L{2};
+    }
+}
+
+void TestFiltroGlobal2::numbersInBrazilianFormWhateverTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, operador);
+    QFETCH(QString, valor);
+    QFETCH(QList<qlonglong>, expected);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{previous};
+    MessageRecorder messages;
+
+    QVERIFY(runFilter({{QString(), QStringLiteral("preco"), operador, valor, QString()}}));
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(codes(*m_main), expected);
+}
+
+void TestFiltroGlobal2::testRunFetchesNoRows() {
+    MessageRecorder messages;
+    TF_FiltroGlobal2 dlg;
+    int testRows = -1;
+    const auto handle =
+        dlg.QryTeste->afterOpen.connect([&](Query& q) { testRows = q.recordCount(); });
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        TF_FiltroGlobal2* shown = filterDialog(modal);
+        QVERIFY(shown);
+        addCriterion(shown, {QString(), QStringLiteral("codigo"), QStringLiteral("IGUAL"),
+                             QStringLiteral("1"), QString()});
+        addCriterion(shown, {QStringLiteral("OU"), QStringLiteral("codigo"),
+                             QStringLiteral("IGUAL"), QStringLiteral("2"), QString()});
+        clickOk(shown);
+    });
+    dlg.Filtro(m_main.get());
+    QVERIFY(driver.finished());
+    dlg.QryTeste->afterOpen.disconnect(handle);
+
+    QVERIFY(dlg.OK);
+    QCOMPARE(testRows, 0);
+    QCOMPARE(codes(*m_main), (QList<qlonglong>{1, 2}));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestFiltroGlobal2::criteriaToSqlWithoutTheDialog_data() {
+    QTest::addColumn<QList<FiltroCriterio>>("criterios");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QStringList>("lines"); // empty: refused
+    QTest::addColumn<QVariantMap>("values");
+
+    const auto at = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), {0, 0})); };
+    QTest::newRow("literal text, names after the query's own")
+        << QList<FiltroCriterio>{{"", "descricao", "CONTENDO", " 50%_\\ ", ""}}
+        << QStringList{"VORTA_CRITERIO_1"}
+        << QStringList{"\"descricao\" LIKE :VORTA_CRITERIO_2 ESCAPE '\\'"}
+        << QVariantMap{{"VORTA_CRITERIO_2", "%50\\%\\_\\\\%"}};
+    QTest::newRow("a day, then OR")
+        << QList<FiltroCriterio>{{"", "cadastro", "IGUAL", "05/03/2024", ""},
+                                 {"OU", "codigo", "MAIOR", "1.000", ""}}
+        << QStringList{}
+        << QStringList{"(\"cadastro\" >= :VORTA_CRITERIO_1 AND \"cadastro\" < :VORTA_CRITERIO_2)",
+                       "OR \"codigo\" > :VORTA_CRITERIO_3"}
+        << QVariantMap{{"VORTA_CRITERIO_1", at(2024, 3, 5)},
+                       {"VORTA_CRITERIO_2", at(2024, 3, 6)},
+                       {"VORTA_CRITERIO_3", 1000.0}};
+    QTest::newRow("unknown column") << QList<FiltroCriterio>{{"", "nada", "IGUAL", "1", ""}}
+                                    << QStringList{} << QStringList{} << QVariantMap{};
+}
+
+void TestFiltroGlobal2::criteriaToSqlWithoutTheDialog() {
+    QFETCH(QList<FiltroCriterio>, criterios);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, lines);
+    QFETCH(QVariantMap, values);
+
+    // Only the field list is read: the database may be gone.
+    const int rows = m_main->recordCount();
+    DatabaseAliases::remove(QStringLiteral("Data_Base"));
+    if (lines.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(FiltroCriterioInvalido,
+                                 condicaoDosCriterios(criterios, *m_main, taken));
+        return;
+    }
+    const FiltroCondicao got = condicaoDosCriterios(criterios, *m_main, taken);
+    QCOMPARE(got.linhas, lines);
+    QCOMPARE(got.valores.keys(), values.keys());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant& v = got.valores.value(it.key());
+        if (it.value().typeId() == QMetaType::Double)
+            QCOMPARE(v.toDouble(), it.value().toDouble());
+        else
+            QCOMPARE(v, it.value());
+    }
+    QCOMPARE(m_main->recordCount(), rows);
 }
 
 QTEST_MAIN(TestFiltroGlobal2)

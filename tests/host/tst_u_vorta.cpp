@@ -72,6 +72,8 @@ private slots:
     void usuarioBanco();
     void buscaValor_data();
     void buscaValor();
+    void buscaValorBindsConditionValues_data();
+    void buscaValorBindsConditionValues();
     void namesMustBePlainIdentifiers_data();
     void namesMustBePlainIdentifiers();
     void valorConfig();
@@ -275,6 +277,55 @@ void TstUVorta::buscaValor() {
     default:
         QCOMPARE(value.toString(), expected.toString());
     }
+}
+
+void TstUVorta::buscaValorBindsConditionValues_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<QString>("refusal"); // the message when refused
+
+    const QVariant null;
+    QTest::newRow("company bound") << "codigo_empresa = :empresa" << QVariantMap{{"EMPRESA", 2}}
+                                   << QVariant(3) << QVariant("Joinville") << "";
+    QTest::newRow("other company")
+        << "codigo_empresa = :empresa" << QVariantMap{{"empresa", 1}} << QVariant(3) << null << "";
+    QTest::newRow("text with a quote stays a value")
+        << "nome <> :nome OR sigla = :sigla"
+        << QVariantMap{{"nome", "x' OR '1' = '1"}, {"sigla", "CEN"}} << QVariant(2)
+        << QVariant("Manutenção") << "";
+    QTest::newRow("a parameter without a value")
+        << "codigo_empresa = :empresa" << QVariantMap{} << QVariant(3) << null
+        << "Parâmetro 'empresa' sem valor.";
+    QTest::newRow("a value without a parameter")
+        << "codigo_empresa = 1" << QVariantMap{{"empresa", 1}} << QVariant(3) << null
+        << "Parâmetro 'empresa' não encontrado";
+    QTest::newRow("the key's own parameter")
+        << "codigo = :1" << QVariantMap{{"1", 2}} << QVariant(3) << null
+        << "O parâmetro ':1' da condição é o da chave.";
+}
+
+void TstUVorta::buscaValorBindsConditionValues() {
+    QFETCH(QString, condition);
+    QFETCH(QVariantMap, values);
+    QFETCH(QVariant, key);
+    QFETCH(QVariant, expected);
+    QFETCH(QString, refusal);
+    createItems();
+
+    QString raised;
+    QVariant value;
+    try {
+        value = BuscaValor(QStringLiteral("vorta.t_local"), QStringLiteral("nome"),
+                           QStringLiteral("codigo"), condition, key, values);
+    } catch (const Error& e) {
+        raised = e.message();
+    }
+    QCOMPARE(raised, refusal);
+    QCOMPARE(value.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(value.toString(), expected.toString());
 }
 
 void TstUVorta::namesMustBePlainIdentifiers_data() {

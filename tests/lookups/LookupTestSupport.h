@@ -8,6 +8,7 @@
 #include "Query.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QList>
@@ -37,6 +38,33 @@ inline void createItems(const Database& db) {
                 row);
     }
 }
+
+// Parts of two companies whose names hold LIKE's own characters and whose dates have times
+// of day: what a search must read literally, by day and alike on every backend.
+inline void createParts(const Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_peca (codigo NUMERIC(10,0) NOT NULL PRIMARY KEY, "
+                           "empresa NUMERIC(4,0), nome VARCHAR(60), valor NUMERIC(15,4), "
+                           "cadastro TIMESTAMP(0))"));
+    auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, min)));
+    };
+    const QList<QVariantList> rows = {
+        {1, 1, QStringLiteral("DESCONTO 50% A VISTA"), 1.5, at(2024, 3, 5)},
+        {2, 1, QStringLiteral("DESCONTO 50 REAIS"), 2.0, at(2024, 3, 5, 14, 30)},
+        {3, 1, QStringLiteral("CABO_FLEX 2,5"), 10.25, at(2024, 5, 3, 9)},
+        {4, 2, QStringLiteral("CABOXFLEX 4"), 0.5, at(2024, 3, 6)},
+        {5, 2, QStringLiteral("PASTA C:\\TEMP\\"), 20.0, at(2023, 12, 31, 23, 59)},
+        {6, 2, QStringLiteral("O'BRIEN"), QVariant(), QVariant()},
+    };
+    for (const QVariantList& row : rows) {
+        db.exec(QStringLiteral("INSERT INTO vorta.t_peca (codigo, empresa, nome, valor, cadastro) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                row);
+    }
+}
+
+inline const QString kParts =
+    QStringLiteral("SELECT codigo, nome, valor, cadastro FROM vorta.t_peca /*prg# 9003*/");
 
 inline const QString kItems =
     QStringLiteral("SELECT codigo, nome, valor FROM vorta.t_item /*prg# 9001*/");

@@ -2,6 +2,7 @@
 // :WordSearch, the dialog only supplies the pattern; the title sort rewrites the statement.
 #include "C_PesquisaGlobal.h"
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "LookupTestSupport.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
@@ -42,9 +43,11 @@ private slots:
     void withoutWordSearch();
     void titleSortAlternates();
     void titleSortFailureRestoresStatement();
+    void boundValuesAndLiteralText();
 
 private:
-    QVariant open(const QString& sql, int resultField, bool wordSearch);
+    QVariant open(const QString& sql, int resultField, bool wordSearch,
+                  const QVariantMap& values = {});
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ModalWatchdog> m_watchdog;
@@ -62,6 +65,7 @@ void TstPesquisaGlobal::cleanupTestCase() {
 void TstPesquisaGlobal::init() {
     m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
     createItems(m_db->db());
+    createParts(m_db->db());
     DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
@@ -77,13 +81,14 @@ void TstPesquisaGlobal::cleanup() {
 }
 
 // As a caller of this generation does it: the statement into the query, then the two fields.
-QVariant TstPesquisaGlobal::open(const QString& sql, int resultField, bool wordSearch) {
+QVariant TstPesquisaGlobal::open(const QString& sql, int resultField, bool wordSearch,
+                                 const QVariantMap& values) {
     TF_PesquisaGlobal* f = F_PesquisaGlobal();
     f->Query->close();
     f->Query->setSqlText(sql);
     f->ResultField = resultField;
     f->WordSearch = wordSearch;
-    return f->Open();
+    return f->Open(values);
 }
 
 void TstPesquisaGlobal::showStartsWithAnEmptyPattern() {
@@ -253,7 +258,7 @@ void TstPesquisaGlobal::titleSortAlternates() {
     QCOMPARE(orders, (QList<QList<qlonglong>>{ascending, descending, ascending}));
     QCOMPARE(statements.at(0),
              QStringLiteral("SELECT codigo, nome, valor FROM vorta.t_item  where UPPER(nome) LIKE "
-                            ":WordSearch order by \"valor\" ASC /* ORDER ASC */"));
+                            ":WordSearch ESCAPE '\\' order by \"valor\" ASC /* ORDER ASC */"));
     QVERIFY(statements.at(1).endsWith(QLatin1String(" order by \"valor\" DESC /* ORDER DESC */")));
     QCOMPARE(f->Query->paramByName(QStringLiteral("WordSearch")).asString(), QStringLiteral("%A%"));
 }
@@ -282,8 +287,39 @@ void TstPesquisaGlobal::titleSortFailureRestoresStatement() {
 
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erro no filtro!")});
     QCOMPARE(messages.last().kind, Dialogs::Kind::Error);
-    QCOMPARE(after, sql);
+    QCOMPARE(after, QString(sql).replace(QStringLiteral(":WordSearch"),
+                                         QStringLiteral(":WordSearch ESCAPE '\\'")));
     QCOMPARE(shown, (QList<qlonglong>{1, 3}));
+}
+
+void TstPesquisaGlobal::boundValuesAndLiteralText() {
+    TF_PesquisaGlobal* f = F_PesquisaGlobal();
+    QList<qlonglong> atOpen, searched, sorted;
+    QString pattern;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        atOpen = codes(f->Query);
+        typeAndEnter(f->Word_Search, QStringLiteral("c:\\"));
+        searched = codes(f->Query);
+        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        sorted = codes(f->Query);
+        pattern = f->Query->paramByName(QStringLiteral("WordSearch")).asString();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    QVERIFY(open(QStringLiteral("SELECT codigo, nome, valor FROM vorta.t_peca WHERE empresa = "
+                                ":empresa AND UPPER(nome) LIKE :WordSearch ORDER BY codigo"),
+                 1, true, {{QStringLiteral("empresa"), 2}})
+                .isNull());
+    QVERIFY(driver.finished());
+    QCOMPARE(atOpen, (QList<qlonglong>{4, 5, 6}));
+    QCOMPARE(searched, (QList<qlonglong>{5}));
+    QCOMPARE(sorted, (QList<qlonglong>{5}));
+    QCOMPARE(pattern, QStringLiteral("%C:\\\\%"));
+
+    // The dialog's own parameter is not the caller's to give.
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             open(kSearched, 1, true, {{QStringLiteral("wordsearch"), "x"}}));
 }
 
 QTEST_MAIN(TstPesquisaGlobal)

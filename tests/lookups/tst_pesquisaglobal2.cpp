@@ -43,6 +43,7 @@ private slots:
     void searchButtonAlwaysEnabled();
     void pickingOnly();
     void titleSortKeepsSearch();
+    void boundValuesKeptBySearchAndSort();
     void clientSize();
 
 private:
@@ -62,6 +63,7 @@ void TstPesquisaGlobal2::cleanupTestCase() {
 void TstPesquisaGlobal2::init() {
     m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
     createItems(m_db->db());
+    createParts(m_db->db());
     DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
@@ -270,6 +272,33 @@ void TstPesquisaGlobal2::clientSize() {
     f->Open(kItems, 1, 2, 1, pgWordSearch);
     QVERIFY(driver.finished());
     QCOMPARE(size, QSize(705, 440));
+}
+
+void TstPesquisaGlobal2::boundValuesKeptBySearchAndSort() {
+    TF_PesquisaGlobal2* f = F_PesquisaGlobal2();
+    QList<qlonglong> atOpen, searched, sorted;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        atOpen = codes(f->Query);
+        f->ComboBox1->setCurrentIndex(
+            f->ComboBox1->findText(QStringLiteral("nome"), Qt::MatchFixedString));
+        f->ComboBox2->setCurrentIndex(Contendo2);
+        typeAndEnter(f->Word_Search, QStringLiteral("50%"));
+        searched = codes(f->Query);
+        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        sorted = codes(f->Query);
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    QVERIFY(f->Open(QStringLiteral("SELECT codigo, nome, valor FROM vorta.t_peca "
+                                   "WHERE empresa = :empresa ORDER BY codigo"),
+                    1, 2, 1, pgWordSearch, {{QStringLiteral("empresa"), 1}})
+                .isNull());
+    QVERIFY(driver.finished());
+    QCOMPARE(atOpen, (QList<qlonglong>{1, 2, 3}));
+    // "50%" is the text searched, not a pattern: "50 REAIS" does not hold it.
+    QCOMPARE(searched, (QList<qlonglong>{1}));
+    QCOMPARE(sorted, (QList<qlonglong>{1}));
 }
 
 QTEST_MAIN(TstPesquisaGlobal2)

@@ -85,6 +85,12 @@ private slots:
     void captionsFollowLanguage();
     void predicado_data();
     void predicado();
+    void typedValueMeansTheSameOnEveryBackend_data();
+    void typedValueMeansTheSameOnEveryBackend();
+    void unreadableDateIsRefused();
+    void boundValuesRestrictSearchAndSort();
+    void boundValuesRefused_data();
+    void boundValuesRefused();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -107,8 +113,10 @@ void TstPesquisaGlobal5::init() {
     const bool demo = QByteArray(QTest::currentTestFunction()).startsWith("demo");
     m_db =
         std::make_unique<TestDatabase>(demo ? TestDatabase::Seed::Demo : TestDatabase::Seed::Empty);
-    if (!demo)
+    if (!demo) {
         createItems(m_db->db());
+        createParts(m_db->db());
+    }
     DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
@@ -152,10 +160,11 @@ void TstPesquisaGlobal5::searchOutcome_data() {
         << "nome" << int(Contendo) << Lower << "óleo" << none << QList<qlonglong>{4, 5};
     QTest::newRow("as typed") << "nome" << int(Contendo) << AsTyped << "Óleo" << QVariant(4LL)
                               << closed;
-    QTest::newRow("underscore keeps its LIKE meaning")
-        << "nome" << int(Finalizado) << Upper << "m_" << none << QList<qlonglong>{1, 2, 3};
-    QTest::newRow("percent keeps its LIKE meaning")
-        << "nome" << int(Contendo) << Upper << "%" << none << QList<qlonglong>{1, 2, 3, 4, 5, 6, 8};
+    // What the user types is the text searched: LIKE's own characters are plain letters.
+    QTest::newRow("underscore is a plain character")
+        << "nome" << int(Finalizado) << Upper << "m_" << none << QList<qlonglong>{};
+    QTest::newRow("percent is a plain character")
+        << "nome" << int(Contendo) << Upper << "%" << none << QList<qlonglong>{};
     QTest::newRow("empty text: every row with a value")
         << "nome" << int(Contendo) << Upper << "" << none << QList<qlonglong>{1, 2, 3, 4, 5, 6, 8};
     QTest::newRow("blanks around the text are dropped")
@@ -311,8 +320,8 @@ void TstPesquisaGlobal5::queryTextLayout() {
     QCOMPARE(atOpen,
              (QStringList{"SELECT * FROM (", kItems, ") Q", where, order, "ORDER BY \"nome\""}));
     QCOMPARE(afterSearch, (QStringList{"SELECT * FROM (", kItems, ") Q", where,
-                                       "WHERE UPPER(\"nome\") LIKE :PESQUISA_VALOR", order,
-                                       "ORDER BY \"nome\""}));
+                                       "WHERE UPPER(\"nome\") LIKE :PESQUISA_VALOR ESCAPE '\\'",
+                                       order, "ORDER BY \"nome\""}));
     QCOMPARE(bound, QStringLiteral("%SEXTAVAD%"));
     // Sorted by name: "Parafuso ..." before "Porca ...".
     QCOMPARE(found, (QList<qlonglong>{1, 3}));
@@ -407,7 +416,7 @@ void TstPesquisaGlobal5::quotedColumnNames() {
     const QVariant result =
         f->Open(QStringLiteral("SELECT codigo AS %1, nome AS \"Descrição\" FROM vorta.t_item "
                                "ORDER BY nome DESC")
-                    .arg(PesquisaSql::quoteIdentifier(code)),
+                    .arg(StatementMarkers::quoteIdentifier(code)),
                 1, 2, 3, pgWordSearch);
     QVERIFY(driver.finished());
 
@@ -622,8 +631,9 @@ void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter_data() {
     QTest::newRow("double quote") << "\" OR 1=1 --" << 0;
     QTest::newRow("apostrophe in a word") << "d'água" << 0;
     QTest::newRow("backslash") << "\\" << 0;
-    QTest::newRow("percent") << "%" << -1;
-    QTest::newRow("underscore") << "_" << -1;
+    // LIKE's own characters are searched as themselves; no material name holds them.
+    QTest::newRow("percent") << "%" << 0;
+    QTest::newRow("underscore") << "_" << 0;
 }
 
 void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter() {
@@ -652,7 +662,8 @@ void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter() {
     QVERIFY(driver.finished());
 
     QCOMPARE(shown, rows < 0 ? int(materials) : rows);
-    QCOMPARE(bound, QStringLiteral("%") + PesquisaSql::asciiUpper(text) + QStringLiteral("%"));
+    QCOMPARE(bound, QStringLiteral("%") + SqlCompare::escapeLike(PesquisaSql::asciiUpper(text)) +
+                        QStringLiteral("%"));
     if (text.size() > 1)
         QVERIFY2(!statement.contains(PesquisaSql::asciiUpper(text)), qPrintable(statement));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material")).toLongLong(),
@@ -769,20 +780,28 @@ void TstPesquisaGlobal5::predicado_data() {
 
     QTest::newRow("contains") << "Contendo"
                               << " abc "
-                              << "LIKE :PESQUISA_VALOR"
+                              << "LIKE :PESQUISA_VALOR ESCAPE '\\'"
                               << "%abc%";
     QTest::newRow("starts") << "Iniciado"
                             << "\tabc\r\n"
-                            << "LIKE :PESQUISA_VALOR"
+                            << "LIKE :PESQUISA_VALOR ESCAPE '\\'"
                             << "abc%";
     QTest::newRow("ends") << "Finalizado"
                           << "abc"
-                          << "LIKE :PESQUISA_VALOR"
+                          << "LIKE :PESQUISA_VALOR ESCAPE '\\'"
                           << "%abc";
     QTest::newRow("inner blanks stay") << "Contendo"
                                        << "a  b"
-                                       << "LIKE :PESQUISA_VALOR"
+                                       << "LIKE :PESQUISA_VALOR ESCAPE '\\'"
                                        << "%a  b%";
+    QTest::newRow("LIKE's own characters escaped") << "Contendo"
+                                                   << "50%_a\\"
+                                                   << "LIKE :PESQUISA_VALOR ESCAPE '\\'"
+                                                   << "%50\\%\\_a\\\\%";
+    QTest::newRow("escaping only for LIKE") << "="
+                                            << "50%"
+                                            << "= :PESQUISA_VALOR"
+                                            << "50%";
     QTest::newRow("less or equal") << "<="
                                    << " 5 "
                                    << "<= :PESQUISA_VALOR"
@@ -815,6 +834,159 @@ void TstPesquisaGlobal5::predicado() {
     const Predicate p = f->Predicado(op, value);
     QCOMPARE(p.comparison, comparison);
     QCOMPARE(p.value, bound);
+}
+
+void TstPesquisaGlobal5::typedValueMeansTheSameOnEveryBackend_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    // A single row closes the dialog with it.
+    QTest::addColumn<QList<qlonglong>>("rows");
+
+    using L = QList<qlonglong>;
+    QTest::newRow("percent literal") << "nome" << int(Contendo) << Upper << "50%" << L{1};
+    QTest::newRow("underscore literal") << "nome" << int(Contendo) << Upper << "o_flex" << L{3};
+    QTest::newRow("backslash at the end") << "nome" << int(Finalizado) << AsTyped << "\\" << L{5};
+    QTest::newRow("backslash inside") << "nome" << int(Contendo) << Upper << "c:\\temp" << L{5};
+    QTest::newRow("starts with a percent") << "nome" << int(Iniciado) << Upper << "%" << L{};
+    QTest::newRow("date equal: the whole day")
+        << "cadastro" << int(Igual) << AsTyped << "05/03/2024" << L{1, 2};
+    QTest::newRow("date, one-digit day and month")
+        << "cadastro" << int(Igual) << Lower << "5/3/2024" << L{1, 2};
+    QTest::newRow("date contains: the whole day")
+        << "cadastro" << int(Contendo) << Upper << "05/03/2024" << L{1, 2};
+    QTest::newRow("date starts with: the whole day")
+        << "cadastro" << int(Iniciado) << Upper << "05/03/2024" << L{1, 2};
+    QTest::newRow("date, day before month")
+        << "cadastro" << int(Igual) << Upper << "03/05/2024" << L{3};
+    QTest::newRow("date different")
+        << "cadastro" << int(Diferente) << AsTyped << "05/03/2024" << L{3, 4, 5};
+    QTest::newRow("date less") << "cadastro" << int(Menor) << AsTyped << "05/03/2024" << L{5};
+    QTest::newRow("date greater or equal")
+        << "cadastro" << int(MaiorIgual) << AsTyped << "06/03/2024" << L{3, 4};
+    QTest::newRow("decimal ends with") << "valor" << int(Finalizado) << Upper << ".5" << L{1, 4};
+    QTest::newRow("decimal contains a zero")
+        << "valor" << int(Contendo) << Upper << "0" << L{3, 4, 5};
+    QTest::newRow("decimal equal as text") << "valor" << int(Igual) << Upper << "2" << L{2};
+    QTest::newRow("decimal with two places")
+        << "valor" << int(Iniciado) << Lower << "10.25" << L{3};
+}
+
+void TstPesquisaGlobal5::typedValueMeansTheSameOnEveryBackend() {
+    QFETCH(QString, column);
+    QFETCH(int, op);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QList<qlonglong>, rows);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    MessageRecorder messages;
+    bool stayed = false;
+    QList<qlonglong> shown;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        search(f, column, op, mode, text);
+        stayed = f->isVisible();
+        if (!stayed)
+            return;
+        shown = codes(f->Query);
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    const QVariant result =
+        f->Open(kParts + QStringLiteral(" ORDER BY codigo"), 1, 2, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+    QCOMPARE(messages.texts(), QStringList());
+    if (rows.size() == 1) {
+        QVERIFY2(!stayed, "a single hit must close the dialog");
+        QCOMPARE(result.toLongLong(), rows.first());
+    } else {
+        QVERIFY(stayed);
+        QCOMPARE(shown, rows);
+    }
+}
+
+void TstPesquisaGlobal5::unreadableDateIsRefused() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    MessageRecorder messages;
+    bool stayed = false;
+    QList<qlonglong> shown;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        search(f, QStringLiteral("cadastro"), Igual, AsTyped, QStringLiteral("2024-03-05"));
+        stayed = f->isVisible();
+        shown = codes(f->Query);
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    QVERIFY(f->Open(kParts + QStringLiteral(" ORDER BY codigo"), 1, 2, 3, pgWordSearch).isNull());
+    QVERIFY(driver.finished());
+    QVERIFY(stayed);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA")});
+    // The rows shown before stay.
+    QCOMPARE(shown, (QList<qlonglong>{1, 2, 3, 4, 5, 6}));
+}
+
+void TstPesquisaGlobal5::boundValuesRestrictSearchAndSort() {
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QList<qlonglong> atOpen, sorted, searched;
+    QString statement;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        atOpen = codes(f->Query);
+        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("nome")));
+        sorted = codes(f->Query);
+        search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
+        searched = codes(f->Query);
+        statement = f->Query->sqlText();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    // A name that is also a quote: only a bound value can carry it.
+    const QString sql = QStringLiteral(
+        "SELECT codigo, nome FROM vorta.t_peca WHERE empresa = :empresa OR nome = :NOME");
+    QVERIFY(f->Open(sql, 1, 2, 3, pgWordSearch, {},
+                    {{QStringLiteral("EMPRESA"), 2}, {QStringLiteral("nome"), "DESCONTO 50 REAIS"}})
+                .isNull());
+    QVERIFY(driver.finished());
+    QCOMPARE(atOpen.size(), 4);
+    QCOMPARE(sorted, (QList<qlonglong>{4, 2, 6, 5}));
+    QCOMPARE(searched, (QList<qlonglong>{4, 2, 5}));
+    QVERIFY2(!statement.contains(QStringLiteral("REAIS")), qPrintable(statement));
+}
+
+void TstPesquisaGlobal5::boundValuesRefused_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QString>("message");
+
+    const QString own = QStringLiteral("SELECT codigo, nome FROM vorta.t_peca WHERE empresa = :e");
+    QTest::newRow("a parameter without a value")
+        << own << QVariantMap{} << QStringLiteral("Parâmetro 'e' sem valor.");
+    QTest::newRow("a value without a parameter")
+        << own << QVariantMap{{"e", 1}, {"f", 2}} << QStringLiteral("Parâmetro 'f' não encontrado");
+    QTest::newRow("the search's own name")
+        << QStringLiteral("SELECT codigo FROM vorta.t_peca WHERE nome = :pesquisa_valor")
+        << QVariantMap{{"pesquisa_valor", "x"}}
+        << QStringLiteral("O parâmetro 'pesquisa_valor' é da própria pesquisa.");
+}
+
+void TstPesquisaGlobal5::boundValuesRefused() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, message);
+
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QString raised;
+    try {
+        f->Open(sql, 1, 2, 3, pgWordSearch, {}, values);
+    } catch (const Error& e) {
+        raised = e.message();
+    }
+    QCOMPARE(raised, message);
+    QVERIFY(!f->isVisible());
 }
 
 QTEST_MAIN(TstPesquisaGlobal5)

@@ -84,6 +84,7 @@ private slots:
     void parametersResetAfterEveryUse();
     void failureInsideOpenIsSilent();
     void inativoWithoutAtivoColumn();
+    void boundValuesKeptByEverySearch();
     void captionsFollowLanguage();
 
 private:
@@ -106,6 +107,7 @@ void TstPesquisaGlobal5Report::cleanupTestCase() {
 void TstPesquisaGlobal5Report::init() {
     m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
     createItems(m_db->db());
+    createParts(m_db->db());
     DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
@@ -442,7 +444,8 @@ void TstPesquisaGlobal5Report::parametersResetAfterEveryUse() {
     TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report();
     leaveSearchText(QString());
     TParametrosPesquisa& p = f->parametrosPesquisa;
-    p.Sql = kMultiple;
+    p.Sql = QString(kMultiple).replace(QStringLiteral(" ORDER BY"),
+                                       QStringLiteral(" WHERE codigo > :x ORDER BY"));
     p.ResultField = 2;
     p.DefaultField = 1;
     p.DefaultOperator = 4;
@@ -450,6 +453,7 @@ void TstPesquisaGlobal5Report::parametersResetAfterEveryUse() {
     p.Style = pgSingle;
     p.utilizaMultiplasSelecao = true;
     p.EscondeCheckAtivoInativo = true;
+    p.Valores = {{QStringLiteral("x"), 1}};
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
@@ -473,6 +477,7 @@ void TstPesquisaGlobal5Report::parametersResetAfterEveryUse() {
     QCOMPARE(p.Style, pgWordSearch);
     QVERIFY(!p.utilizaMultiplasSelecao);
     QVERIFY(!p.EscondeCheckAtivoInativo);
+    QVERIFY(p.Valores.isEmpty());
 }
 
 void TstPesquisaGlobal5Report::failureInsideOpenIsSilent() {
@@ -540,6 +545,36 @@ void TstPesquisaGlobal5Report::captionsFollowLanguage() {
         QCOMPARE(f->B_Localiza->text(), e.find);
     }
     QCOMPARE(f->size(), QSize(526, 380));
+}
+
+void TstPesquisaGlobal5Report::boundValuesKeptByEverySearch() {
+    TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report();
+    leaveSearchText(QString());
+    TParametrosPesquisa& p = f->parametrosPesquisa;
+    p.Sql = QStringLiteral("SELECT 0 AS SEL, codigo, nome FROM vorta.t_peca "
+                           "WHERE empresa = :empresa ORDER BY codigo");
+    p.Valores = {{QStringLiteral("EMPRESA"), 1}};
+    p.utilizaMultiplasSelecao = true;
+    p.ResultField = 1;
+    QList<qlonglong> atShow, found;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QTRY_VERIFY(searched(f->Query));
+        atShow = codes(f->Query);
+        f->ComboBox1->setCurrentIndex(
+            f->ComboBox1->findText(QStringLiteral("nome"), Qt::MatchFixedString));
+        f->ComboBox2->setCurrentIndex(Contendo);
+        typeAndEnter(f->Word_Search, QStringLiteral("desconto"));
+        found = codes(f->Query);
+        QTest::mouseClick(f->b_SelecionarTodos, Qt::LeftButton);
+        QTest::mouseClick(f->B_OK, Qt::LeftButton);
+    });
+    const Result got = f->Open();
+    QVERIFY(driver.finished());
+    QCOMPARE(atShow, (QList<qlonglong>{1, 2, 3}));
+    QCOMPARE(found, (QList<qlonglong>{1, 2}));
+    QCOMPARE(got, Result(QStringList{"1", "2"}));
 }
 
 QTEST_MAIN(TstPesquisaGlobal5Report)
