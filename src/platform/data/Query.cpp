@@ -150,7 +150,9 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
-QString driverText(const QSqlError& error) { return Database::errorText(error); }
+QString driverText(const QSqlError& error) {
+    return Database::errorText(error);
+}
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -1164,7 +1166,7 @@ void Query::applyUpdates() {
     for (const Pending& p : pending) {
         Prepared& st = prepared[int(p.kind)];
         if (!st.ready) {
-            const QString text = d->update->sql(p.kind).join(QLatin1Char('\n'));
+            const QString text = d->update->statement(p.kind);
             st.ready = true;
             st.empty = isEmptyStatement(text);
             if (!st.empty) {
@@ -1189,6 +1191,7 @@ void Query::applyUpdates() {
         }
         if (!ok)
             throw DatabaseError(driverText(st.query->lastError()));
+        d->update->checkRowsAffected(p.kind, st.query->numRowsAffected());
     }
     guard.commit();
 }
