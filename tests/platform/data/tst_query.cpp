@@ -176,6 +176,7 @@ private slots:
     void eventsRunInOrder();
     void refusingBeforeEventLeavesStateUnchanged_data();
     void refusingBeforeEventLeavesStateUnchanged();
+    void handlersGoWithTheirContext();
     void navigation();
     void newRowsTakeTheirPlace();
     void cachedUpdatesApplyWithOldValues();
@@ -530,6 +531,38 @@ void TstQuery::refusingBeforeEventLeavesStateUnchanged() {
     // once the handler is gone the same operation goes through
     (q.get()->*eventNamed(event)).disconnect(handle);
     run(*q, op);
+}
+
+void TstQuery::handlersGoWithTheirContext() {
+    Fixture fx;
+    auto q = fx.items();
+    q->open();
+    QStringList log;
+    q->afterScroll.connect([&](Query&) { log << QStringLiteral("own"); });
+    // A detail screen's handler on its caller's query, using the screen.
+    auto detail = std::make_unique<QObject>();
+    detail->setObjectName(QStringLiteral("detail"));
+    q->afterScroll.connect(detail.get(),
+                           [&, screen = detail.get()](Query&) { log << screen->objectName(); });
+    q->next();
+    QCOMPARE(log, (QStringList{"own", "detail"}));
+    QCOMPARE(q->afterScroll.count(), 2);
+
+    detail.reset(); // the screen closes; the caller's query lives on
+    q->next();
+    QCOMPARE(log, (QStringList{"own", "detail", "own"}));
+    QCOMPARE(q->afterScroll.count(), 1);
+
+    // A handler that closes the screen of a later one in the same run: that one is skipped.
+    auto later = std::make_unique<QObject>();
+    later->setObjectName(QStringLiteral("later"));
+    q->beforeScroll.connect([&](Query&) { later.reset(); });
+    q->beforeScroll.connect(later.get(),
+                            [&, screen = later.get()](Query&) { log << screen->objectName(); });
+    log.clear();
+    q->prior();
+    QCOMPARE(log, QStringList{"own"});
+    QCOMPARE(q->beforeScroll.count(), 1);
 }
 
 void TstQuery::navigation() {
