@@ -5,11 +5,8 @@
 #include "QueryPrivate.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 
 #include <algorithm>
-#include <list>
-#include <unordered_map>
 
 namespace vorta {
 
