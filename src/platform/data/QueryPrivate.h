@@ -111,6 +111,8 @@ struct QueryPrivate {
     void replaceRows(std::vector<Row>&& newRows);
     void setChange(Row& r, std::unique_ptr<CachedChange> change);
     void dropChange(Row& r);
+    // The value of a field of R as the field reads it (a fetched value is converted in place on
+    // its first read).
     const QVariant& cell(const Row& r, int field) const;
     QVariantList rowValues(const Row& r) const;
     static void setRowValues(Row& r, const QVariantList& values);
@@ -135,10 +137,9 @@ struct QueryPrivate {
 };
 
 namespace detail {
-// A stored value as the field's kind reads it; rows hold their values so converted (at fetch,
-// or by toFieldValue on a change), so reading them converts nothing (SQLite date text becomes
-// QDateTime, numbers take the field's type). Never fails: what does not convert is handed back as
-// stored.
+// A stored value as the field's kind reads it (SQLite date text becomes QDateTime, numbers
+// take the field's type). Never fails: what does not convert is handed back as stored. Rows
+// keep their values so converted (cell() on first read, toFieldValue on a change).
 QVariant readValue(const QVariant& stored, FieldKind kind);
 // A value converted for storage in a field of KIND; throws vorta::Error when it cannot be.
 QVariant toFieldValue(const QVariant& value, FieldKind kind, int size);

@@ -7,13 +7,41 @@
 
 namespace vorta {
 
+namespace {
+// The value is already in the type the field's kind reads.
+bool inFieldForm(const QVariant& v, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return v.typeId() == QMetaType::QString;
+    case FieldKind::Integer:
+        return v.typeId() == QMetaType::LongLong;
+    case FieldKind::Float:
+        return v.typeId() == QMetaType::Double;
+    case FieldKind::DateTime:
+        return v.typeId() == QMetaType::QDateTime;
+    case FieldKind::Blob:
+        return v.typeId() == QMetaType::QByteArray;
+    }
+    return false;
+}
+} // namespace
+
 const QVariant& QueryPrivate::cell(const Row& r, int field) const {
     static const QVariant null;
-    if (r.base >= 0)
-        return field < width
-                   ? fetched[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * width + field]
-                   : null;
-    return field < r.values.size() ? r.values.at(field) : null;
+    if (r.base < 0)
+        return field < r.values.size() ? r.values.at(field) : null;
+    if (field >= width)
+        return null;
+    // A value as read is converted on its first read and kept so: open stays the driver's own
+    // loop, and painting a row again converts nothing (SQLite hands dates over as text).
+    QVariant& v = fetched[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * width + field];
+    if (!v.isNull()) {
+        const FieldKind kind = fields[size_t(field)]->kind();
+        if (!inFieldForm(v, kind))
+            v = detail::readValue(v, kind);
+    }
+    return v;
 }
 
 QVariantList QueryPrivate::rowValues(const Row& r) const {
@@ -179,17 +207,6 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
         }
         f->m_index = i;
         newFields.push_back(std::move(f));
-    }
-
-    // Values as the fields read them, once here instead of on every paint (SQLite hands date
-    // columns over as text).
-    for (int i = 0; i < n; ++i) {
-        const FieldKind kind = newFields[size_t(i)]->kind();
-        for (const Row& r : newRows) {
-            QVariant& v = blocks[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * n + i];
-            if (!v.isNull())
-                v = detail::readValue(v, kind);
-        }
     }
 
     if (ui())
