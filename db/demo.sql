@@ -87,6 +87,7 @@ INSERT INTO vorta.erro_padrao (id_erro_padrao, padrao, mensagem, prioridade) VAL
     (42, '%out of range%', 'O valor informado está fora da faixa permitida para o campo.', 5),
     (43, '%invalid input syntax%', 'Valor em formato inválido. Verifique os números e as datas digitados.', 10),
     (44, '%datatype mismatch%', 'Valor em formato inválido. Verifique os números e as datas digitados.', 10),
+    (45, '%O registro foi alterado ou exclu%do por outro usu%rio%', 'O registro foi alterado ou excluído por outro usuário. Feche a tela e abra o registro novamente para ver os dados atuais.', 100),
     (50, 'Sequence % não existe!%', 'Não foi possível obter a próxima numeração do cadastro. Procure o suporte.', 50);
 
 INSERT INTO vorta_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES

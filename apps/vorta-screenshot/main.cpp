@@ -50,7 +50,7 @@ namespace vorta {
 namespace {
 
 const QString kConnection = QStringLiteral("vorta-screenshot");
-const QString kDataBase = QStringLiteral("Data_Base");
+const QString kDataBase = DatabaseAliases::dataBase();
 
 // The batch list: every batch of the company, newest first. The marker lines are where the
 // filter dialog writes its criteria and the title click its order.

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "DataSource.h"
+#include "DatabaseAliases.h"
 #include "DbDateEdit.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
@@ -512,7 +513,7 @@ void TF_SolicitacaoCompraLote::buildQueries() {
 
     Q_Empresa = new Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setDatabaseName(DatabaseAliases::dataBase());
     Q_Empresa->setSqlText(sql(kEmpresa));
     DS_Empresa = new DataSource(this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
@@ -520,12 +521,12 @@ void TF_SolicitacaoCompraLote::buildQueries() {
 
     Q_SolicitacaoRelacionada = new Query(this);
     Q_SolicitacaoRelacionada->setObjectName(QStringLiteral("Q_SolicitacaoRelacionada"));
-    Q_SolicitacaoRelacionada->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_SolicitacaoRelacionada->setDatabaseName(DatabaseAliases::dataBase());
     Q_SolicitacaoRelacionada->setSqlText(sql(kSolicitacaoRelacionada));
 
     Q_SolicitacaoCompraPadrao = new Query(this);
     Q_SolicitacaoCompraPadrao->setObjectName(QStringLiteral("Q_SolicitacaoCompraPadrao"));
-    Q_SolicitacaoCompraPadrao->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_SolicitacaoCompraPadrao->setDatabaseName(DatabaseAliases::dataBase());
     Q_SolicitacaoCompraPadrao->setCachedUpdates(true);
     Q_SolicitacaoCompraPadrao->setSqlText(sql(kSolicitacaoCompraPadrao));
     UPD_SolicitacaoCompraPadrao = new UpdateSql(this);
@@ -838,7 +839,7 @@ void TF_SolicitacaoCompraLote::B_NovoClick(QObject*) {
 
 void TF_SolicitacaoCompraLote::MainTableAfterInsert(Query& DataSet) {
     Query funcionario;
-    funcionario.setDatabaseName(QStringLiteral("Data_Base"));
+    funcionario.setDatabaseName(DatabaseAliases::dataBase());
     funcionario.setSqlText(sql(kFuncionarioUsuario));
     funcionario.paramByName(QStringLiteral("username")).setValue(UsuarioBanco());
     funcionario.open();
@@ -905,7 +906,7 @@ void TF_SolicitacaoCompraLote::propagaCabecalho(Query& DataSet) {
         return;
     // Runs on the save's connection, inside its transaction: a failed header write undoes it.
     Query propaga;
-    propaga.setDatabaseName(QStringLiteral("Data_Base"));
+    propaga.setDatabaseName(DatabaseAliases::dataBase());
     propaga.setSqlText(sql(kPropagaCabecalho));
     for (const char* name : kCamposHerdados) {
         const QString field = QString::fromLatin1(name);

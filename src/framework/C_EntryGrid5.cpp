@@ -2,6 +2,7 @@
 
 #include "C_FiltroGlobal2.h"
 #include "DataGrid.h"
+#include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "FormKeys.h"
 #include "ReportItems.h"
@@ -68,7 +69,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : ScreenForm(parent) {
 
     MainTable = new Query(this);
     MainTable->setObjectName(QStringLiteral("MainTable"));
-    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable->setDatabaseName(DatabaseAliases::dataBase());
     MainTable->setCachedUpdates(true);
     UPD_MainTable = new UpdateSql(this);
     UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));

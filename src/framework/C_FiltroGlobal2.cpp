@@ -1,6 +1,7 @@
 #include "C_FiltroGlobal2.h"
 
 #include "Application.h"
+#include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "DbEdit.h"
 #include "Dialogs.h"
@@ -373,7 +374,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
 
     QryTeste = new Query(this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
-    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+    QryTeste->setDatabaseName(DatabaseAliases::dataBase());
 
     // The toolbar frame.
     Panel_ToolBar = new QFrame(this);

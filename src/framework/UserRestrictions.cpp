@@ -1,5 +1,6 @@
 #include "UserRestrictions.h"
 
+#include "DatabaseAliases.h"
 #include "Query.h"
 
 namespace vorta {
@@ -18,7 +19,7 @@ bool isOne(const Field& field) {
 
 UserRestrictions UserRestrictions::read() {
     Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setDatabaseName(DatabaseAliases::dataBase());
     query.setSqlText(QString::fromUtf8(kRestricoes));
     query.open();
     UserRestrictions r;

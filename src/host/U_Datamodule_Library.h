@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "DatabaseAliases.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,7 @@ class SharedDatabase : public QObject {
 
 public:
     // The name every query of the module gives as its database.
-    static constexpr const char* AliasName = "Data_Base";
+    static constexpr const char* AliasName = DatabaseAliases::DataBaseName;
 
     explicit SharedDatabase(QObject* parent = nullptr);
     ~SharedDatabase() override;

@@ -30,8 +30,6 @@ const char* const kMensagemErro = R"(SELECT pkg_erro_mensagem_erro(:1) AS mensag
 // Run after the inconsistency procedures reset the accounting state.
 const char* const kApagaInconsistencias = R"(DELETE FROM vorta_fis.inconsistencia_contabilizacao)";
 
-const char* const kDatabaseName = "Data_Base";
-
 // An on-line accounting failure raised by the server carries this marker (exactly so).
 const QString kMarcaContabilizacao = QStringLiteral("CTB_ONLINE");
 
@@ -205,7 +203,7 @@ void TF_Erro::mostraMensagem(const QString& message) {
     QString text;
     try {
         Query q;
-        q.setDatabaseName(QString::fromLatin1(kDatabaseName));
+        q.setDatabaseName(DatabaseAliases::dataBase());
         q.setSqlText(QString::fromUtf8(kMensagemErro));
         q.params().at(0).setAsString(message);
         q.open();
@@ -226,7 +224,7 @@ void TF_Erro::mostraMensagem(const QString& message) {
 }
 
 void TF_Erro::processaContabilizacao() {
-    const Database db = DatabaseAliases::get(QString::fromLatin1(kDatabaseName));
+    const Database db = DatabaseAliases::get(DatabaseAliases::dataBase());
     db.callProcedure(QStringLiteral("pkg_inconsistencia_contabil_grava_inconsistencia"));
 
     std::exception_ptr failure;

@@ -1,5 +1,6 @@
 #include "U_VORTA.h"
 
+#include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "DbDateEdit.h"
 #include "DbRadioGroup.h"
@@ -54,12 +55,10 @@ SELECT m.SITUACAO TIPO
                      FROM VORTA_MAT.HISTORICO_BLOQUEIO_MATERIAL y
                     WHERE y.CODIGO_MATERIAL = :CODIGO_MATERIAL))";
 
-const char* const kDatabaseName = "Data_Base";
-
 // A query on the shared database, as every utility makes one per call.
 std::unique_ptr<Query> newQuery(const char* sql) {
     auto q = std::make_unique<Query>();
-    q->setDatabaseName(QString::fromLatin1(kDatabaseName));
+    q->setDatabaseName(DatabaseAliases::dataBase());
     q->setSqlText(QString::fromUtf8(sql));
     return q;
 }
@@ -205,7 +204,7 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
         sql << QStringLiteral("AND (") + condition + QLatin1Char(')');
 
     Query q;
-    q.setDatabaseName(QString::fromLatin1(kDatabaseName));
+    q.setDatabaseName(DatabaseAliases::dataBase());
     q.setSql(sql);
     // Bound as text: the server converts it to the key column's type.
     Param& key = q.params().at(0);
@@ -223,7 +222,7 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
 QVariant ValorConfig(const QString& column) {
     checkColumnName(column);
     Query q;
-    q.setDatabaseName(QString::fromLatin1(kDatabaseName));
+    q.setDatabaseName(DatabaseAliases::dataBase());
     q.setSqlText(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM VORTA.CONFIG_VORTA"));
     q.open();
     if (q.isEmpty())

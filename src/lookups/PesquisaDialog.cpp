@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DataSource.h"
+#include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "DbGrid.h"
 #include "Dialogs.h"
@@ -74,7 +75,7 @@ PesquisaDialog::PesquisaDialog(const QString& gridName, QWidget* parent)
       m_layout(new QVBoxLayout(this)), m_toolbar(new QFrame(this)),
       m_toolbarLayout(new QHBoxLayout(m_toolbar)) {
     Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(DatabaseAliases::dataBase());
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
     DBGrid1->setObjectName(gridName);

@@ -1,5 +1,6 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "DatabaseAliases.h"
 #include "QueryReportData.h"
 
 #include "Application.h"
@@ -101,7 +102,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setDatabaseName(DatabaseAliases::dataBase());
     Q_Inconsistencia->setSqlText(Q_InconsistenciaSql);
     DS_Inconsistencia = new DataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));

@@ -11,6 +11,10 @@ namespace vorta {
 // set after the query was configured. Names are case-insensitive.
 class DatabaseAliases {
 public:
+    // The module's one database, as every query of the screens names it.
+    static constexpr const char* DataBaseName = "Data_Base";
+    static QString dataBase() { return QString::fromLatin1(DataBaseName); }
+
     static void set(const QString& name, const Database& db);
     // Throws vorta::Error when no database is registered under the name.
     static Database get(const QString& name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -8,9 +10,6 @@
 namespace vorta {
 
 class Query;
-
-// What a column holds. Memo is unbounded text (TEXT/CLOB), Text has a size.
-enum class FieldKind { Text, Memo, Integer, Float, DateTime, Blob };
 
 // One column of a Query, seen through its current row. A Field belongs to its query; it stays
 // the same object across close/open as long as the result keeps a column of that name, so

@@ -131,7 +131,10 @@ void Param::setValue(const QVariant& value) {
 
 void Param::setAsString(const QString& value) {
     m_type = ParamType::Text;
-    m_value = value;
+    // Empty text is null, as on the database the statements were written for: a code cleared
+    // in an editor and bound through its text must reach a numeric or date column as NULL
+    // (PostgreSQL refuses '' there, SQLite would store the text in an INTEGER column).
+    m_value = value.isEmpty() ? QVariant() : QVariant(value);
 }
 
 void Param::setAsInteger(qlonglong value) {

@@ -39,7 +39,8 @@ public:
     bool isNull() const { return m_value.isNull(); }
 
     // The type follows the variant (QString text, integral integer, double float, QDateTime or
-    // QDate date-time, QByteArray blob); a null variant keeps the type and binds null.
+    // QDate date-time, QByteArray blob); a null variant keeps the type and binds null. Empty
+    // text binds null too, whatever column it goes to.
     void setValue(const QVariant& value);
     void setAsString(const QString& value);
     void setAsInteger(qlonglong value);

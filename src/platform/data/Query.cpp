@@ -5,12 +5,6 @@
 #include "QueryPrivate.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -20,141 +14,6 @@ namespace {
 
 using State = Query::State;
 using Status = Query::UpdateStatus;
-
-struct Column {
-    QString name;
-    FieldKind kind = FieldKind::Text;
-    int size = 0;
-    bool known = false;
-};
-
-// A SQLite declared type ("VARCHAR(60)", "NUMERIC(15,4)", "TIMESTAMP") as a field kind.
-bool kindFromDeclared(const QString& declared, Column& col) {
-    const QString t = declared.trimmed().toUpper();
-    if (t.isEmpty())
-        return false;
-    static const QRegularExpression args(QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))"));
-    const auto m = args.match(t);
-    const int first = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const bool hasScale = m.hasMatch() && m.capturedLength(2) > 0;
-    const int scale = hasScale ? m.captured(2).toInt() : 0;
-    col.known = true;
-    if (t.startsWith(QLatin1String("TIMESTAMP")) || t.startsWith(QLatin1String("DATE")))
-        col.kind = FieldKind::DateTime;
-    else if (t.contains(QLatin1String("INT")) || t.startsWith(QLatin1String("BOOL")))
-        col.kind = FieldKind::Integer;
-    else if (t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL")) ||
-             t.startsWith(QLatin1String("NUMBER")))
-        col.kind = m.hasMatch() && scale == 0 ? FieldKind::Integer : FieldKind::Float;
-    else if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("FLOA")) ||
-             t.startsWith(QLatin1String("DOUB")))
-        col.kind = FieldKind::Float;
-    else if (t.contains(QLatin1String("CHAR"))) {
-        col.kind = FieldKind::Text;
-        col.size = first;
-    } else if (t.startsWith(QLatin1String("TEXT")) || t.startsWith(QLatin1String("CLOB")))
-        col.kind = FieldKind::Memo;
-    else if (t.startsWith(QLatin1String("BLOB")) || t.startsWith(QLatin1String("BYTEA")))
-        col.kind = FieldKind::Blob;
-    else
-        col.known = false;
-    return col.known;
-}
-
-// PostgreSQL type OIDs the driver reports.
-enum PgOid {
-    PgBool = 16,
-    PgBytea = 17,
-    PgInt8 = 20,
-    PgInt2 = 21,
-    PgInt4 = 23,
-    PgText = 25,
-    PgFloat4 = 700,
-    PgFloat8 = 701,
-    PgBpchar = 1042,
-    PgVarchar = 1043,
-    PgDate = 1082,
-    PgTimestamp = 1114,
-    PgTimestampTz = 1184,
-    PgNumeric = 1700
-};
-
-bool kindFromPostgres(const QSqlField& f, Column& col) {
-    col.known = true;
-    switch (f.typeID()) {
-    case PgBool:
-    case PgInt2:
-    case PgInt4:
-    case PgInt8:
-        col.kind = FieldKind::Integer;
-        break;
-    case PgFloat4:
-    case PgFloat8:
-        col.kind = FieldKind::Float;
-        break;
-    case PgNumeric:
-        // NUMERIC(p,0) is a code or a count: an integer, as SQLite stores it.
-        col.kind = f.length() > 0 && f.precision() == 0 ? FieldKind::Integer : FieldKind::Float;
-        break;
-    case PgText:
-        col.kind = FieldKind::Memo;
-        break;
-    case PgBpchar:
-    case PgVarchar:
-        col.kind = FieldKind::Text;
-        col.size = f.length() > 0 ? f.length() : 0;
-        break;
-    case PgDate:
-    case PgTimestamp:
-    case PgTimestampTz:
-        col.kind = FieldKind::DateTime;
-        break;
-    case PgBytea:
-        col.kind = FieldKind::Blob;
-        break;
-    default:
-        col.known = false;
-    }
-    return col.known;
-}
-
-// A column without a declared type (an expression on SQLite) takes the kind of its values.
-FieldKind kindFromValue(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return FieldKind::Integer;
-    case QMetaType::Double:
-        return FieldKind::Float;
-    case QMetaType::QByteArray:
-        return FieldKind::Blob;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldKind::DateTime;
-    default:
-        return Database::fromDb(v).typeId() == QMetaType::QDateTime ? FieldKind::DateTime
-                                                                    : FieldKind::Text;
-    }
-}
-
-sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
-    const QSqlResult* r = q.result();
-    if (!r)
-        return nullptr;
-    const QVariant h = r->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.constData());
-}
-
-QString driverText(const QSqlError& error) { return Database::errorText(error); }
-
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -184,7 +43,7 @@ Database QueryPrivate::resolveDb() const {
 
 int QueryPrivate::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields.size(); ++i)
-        if (sameName(fields[i]->name(), name))
+        if (QueryPrivate::sameName(fields[i]->name(), name))
             return int(i);
     return -1;
 }
@@ -210,9 +69,7 @@ QVariant QueryPrivate::storedValue(int row, int field) const {
 }
 
 QVariant QueryPrivate::currentValue(int field) const {
-    if (field < 0 || field >= int(fields.size()))
-        return {};
-    return detail::readValue(storedValue(current, field), fields[size_t(field)]->kind());
+    return storedValue(current, field);
 }
 
 void QueryPrivate::setCurrentValue(int field, const QVariant& value) {
@@ -249,37 +106,6 @@ bool QueryPrivate::fieldModified(int field) const {
     return field >= 0 && size_t(field) < modified.size() && modified[size_t(field)];
 }
 
-const QVariant& QueryPrivate::cell(const Row& r, int field) const {
-    static const QVariant null;
-    if (r.base >= 0)
-        return field < width
-                   ? fetched[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * width + field]
-                   : null;
-    return field < r.values.size() ? r.values.at(field) : null;
-}
-
-QVariantList QueryPrivate::rowValues(const Row& r) const {
-    if (r.base < 0)
-        return r.values;
-    QVariantList values;
-    values.reserve(width);
-    for (int f = 0; f < width; ++f)
-        values << cell(r, f);
-    return values;
-}
-
-void QueryPrivate::setRowValues(Row& r, const QVariantList& values) {
-    r.values = values;
-    r.base = -1;
-}
-
-int QueryPrivate::rowOf(quint64 id) const {
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].id == id)
-            return int(i);
-    return -1;
-}
-
 void QueryPrivate::setState(State s) {
     if (state == s)
         return;
@@ -310,158 +136,6 @@ void QueryPrivate::checkBrowseMode() {
 void QueryPrivate::dropEdit() {
     buffer.clear();
     modified.clear();
-}
-
-QVariant QueryPrivate::rowArgument(const QString& name, const QVariantList& newValues,
-                                   const QVariantList& oldValues) const {
-    int i = fieldIndex(name);
-    if (i >= 0)
-        return detail::readValue(newValues.value(i), fields[size_t(i)]->kind());
-    if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-        i = fieldIndex(name.mid(4));
-        if (i >= 0)
-            return detail::readValue(oldValues.value(i), fields[size_t(i)]->kind());
-    }
-    return {};
-}
-
-QVariantList QueryPrivate::rowArguments(const QStringList& names, const QVariantList& newValues,
-                                        const QVariantList& oldValues) const {
-    QVariantList args;
-    args.reserve(names.size());
-    for (const QString& name : names)
-        args << rowArgument(name, newValues, oldValues);
-    return args;
-}
-
-void QueryPrivate::applyRow(const Database& target, UpdateSql::Kind kind,
-                            const QVariantList& newValues, const QVariantList& oldValues) const {
-    update->execute(kind, target,
-                    [&](const QString& name) { return rowArgument(name, newValues, oldValues); });
-}
-
-void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keepRow) {
-    const Database target = resolveDb();
-    QSqlQuery sq = target.exec(text, args);
-    const QSqlRecord rec = sq.record();
-    const int n = rec.count();
-
-    std::vector<Column> cols(static_cast<size_t>(n));
-    sqlite3_stmt* stmt = sqliteStatement(sq);
-    for (int i = 0; i < n; ++i) {
-        Column& c = cols[size_t(i)];
-        c.name = rec.fieldName(i);
-        if (stmt) {
-            kindFromDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt, i)), c);
-        } else if (!kindFromPostgres(rec.field(i), c)) {
-            // other drivers: the declared Qt type
-            const int t = rec.field(i).metaType().id();
-            if (t != QMetaType::UnknownType && t != QMetaType::QString) {
-                c.kind = kindFromValue(QVariant(rec.field(i).metaType()));
-                c.known = true;
-            }
-        }
-    }
-
-    std::vector<Row> newRows;
-    std::vector<std::unique_ptr<QVariant[]>> blocks;
-    if (sq.size() > 0)
-        newRows.reserve(size_t(sq.size()));
-    quint64 id = nextId;
-    qsizetype fetchedRows = 0;
-    QVariant* slot = nullptr;
-    while (sq.next()) {
-        if (fetchedRows % kBlockRows == 0) {
-            blocks.push_back(std::make_unique<QVariant[]>(size_t(kBlockRows * std::max(n, 1))));
-            slot = blocks.back().get();
-        }
-        Row r;
-        r.id = id++;
-        r.base = fetchedRows++;
-        for (int i = 0; i < n; ++i)
-            *slot++ = sq.value(i);
-        newRows.push_back(std::move(r));
-    }
-    nextId = id;
-    auto valueOf = [&](const Row& r, int i) -> const QVariant& {
-        return blocks[size_t(r.base / kBlockRows)][(r.base % kBlockRows) * n + i];
-    };
-
-    for (int i = 0; i < n; ++i) {
-        Column& c = cols[size_t(i)];
-        if (c.known)
-            continue;
-        c.kind = FieldKind::Text;
-        for (const Row& r : newRows) {
-            const QVariant& v = valueOf(r, i);
-            if (!v.isNull()) {
-                c.kind = kindFromValue(v);
-                break;
-            }
-        }
-    }
-
-    // A column name repeated in the result gets a suffix, so every field has its own name.
-    for (int i = 0; i < n; ++i) {
-        QString name = cols[size_t(i)].name;
-        for (int k = 1;; ++k) {
-            bool clash = false;
-            for (int j = 0; j < i && !clash; ++j)
-                clash = sameName(cols[size_t(j)].name, name);
-            if (!clash)
-                break;
-            name = cols[size_t(i)].name + QLatin1Char('_') + QString::number(k);
-        }
-        cols[size_t(i)].name = name;
-    }
-
-    // Declared fields must be in the result; the others come and go with it.
-    for (const auto& f : fields) {
-        if (!f->m_defined)
-            continue;
-        const bool found = std::any_of(
-            cols.begin(), cols.end(), [&](const Column& c) { return sameName(c.name, f->name()); });
-        if (!found)
-            throw Error(QStringLiteral("Campo '%1' não encontrado").arg(f->name()));
-    }
-
-    std::vector<std::unique_ptr<Field>> newFields;
-    newFields.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const Column& c = cols[size_t(i)];
-        std::unique_ptr<Field> f;
-        for (auto& old : fields) {
-            if (old && sameName(old->name(), c.name)) {
-                f = std::move(old);
-                break;
-            }
-        }
-        if (!f) {
-            f = std::make_unique<Field>(q, c.name, c.kind, c.size);
-        } else if (!f->m_defined) {
-            f->m_kind = c.kind;
-            f->m_size = c.size;
-        }
-        f->m_index = i;
-        newFields.push_back(std::move(f));
-    }
-
-    if (ui())
-        emit q->rowsAboutToBeReset();
-    fields = std::move(newFields);
-    rows = std::move(newRows);
-    fetched = std::move(blocks);
-    width = n;
-    deleted.clear();
-    dropEdit();
-    const int count = int(rows.size());
-    current = count == 0 ? -1 : std::clamp(keepRow, 0, count - 1);
-    bof = keepRow <= 0 || count == 0;
-    eof = count == 0;
-    if (ui()) {
-        emit q->rowsReset();
-        emit q->currentRowChanged(current);
-    }
 }
 
 // ---------------------------------------------------------------- Query
@@ -542,7 +216,7 @@ void Query::close() {
     d->dropEdit();
     d->active = false;
     d->inMemory = false;
-    d->rows.clear();
+    d->replaceRows({});
     d->fetched.clear();
     d->deleted.clear();
     d->current = -1;
@@ -635,7 +309,7 @@ void Query::createInMemory() {
     beforeOpen(*this);
     if (d->ui())
         emit rowsAboutToBeReset();
-    d->rows.clear();
+    d->replaceRows({});
     d->fetched.clear();
     d->deleted.clear();
     d->dropEdit();
@@ -726,9 +400,7 @@ void Query::prior() {
 }
 
 QVariant Query::valueAt(int row, int field) const {
-    if (field < 0 || field >= fieldCount())
-        return {};
-    return detail::readValue(d->storedValue(row, field), d->fields[size_t(field)]->kind());
+    return d->storedValue(row, field);
 }
 
 QString Query::displayTextAt(int row, int field) const {
@@ -747,132 +419,6 @@ Query::UpdateStatus Query::updateStatusAt(int row) const {
 
 Query::UpdateStatus Query::updateStatus() const {
     return updateStatusAt(d->current);
-}
-
-int Query::findRow(const QString& fields, const QVariant& values, LocateOptions options) const {
-    if (!d->active)
-        return -1;
-    QStringList names;
-    for (const QString& n : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        names << n.trimmed();
-    QVariantList wanted;
-    if (names.size() == 1)
-        wanted << (values.typeId() == QMetaType::QVariantList && values.toList().size() == 1
-                       ? values.toList().at(0)
-                       : values);
-    else
-        wanted = values.toList();
-    if (names.isEmpty() || wanted.size() != names.size())
-        throw Error(QStringLiteral("Campos e valores de busca não correspondem: '%1'").arg(fields));
-
-    const bool ci = options.testFlag(CaseInsensitive);
-    const bool partial = options.testFlag(PartialKey);
-    struct Key {
-        int index;
-        FieldKind kind;
-        QVariant value;
-        QString text;
-    };
-    std::vector<Key> keys;
-    for (int i = 0; i < names.size(); ++i) {
-        const Field& f = fieldByName(names.at(i));
-        Key k{f.index(), f.kind(), {}, {}};
-        if (!wanted.at(i).isNull()) {
-            if (f.isText()) {
-                k.value = wanted.at(i).toString();
-                k.text = wanted.at(i).toString();
-            } else {
-                try {
-                    k.value = detail::toFieldValue(wanted.at(i), f.kind(), f.size());
-                } catch (const Error&) {
-                    return -1; // a value the field cannot hold matches no row
-                }
-            }
-        }
-        keys.push_back(k);
-    }
-
-    const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const int count = recordCount();
-    for (int row = 0; row < count; ++row) {
-        bool match = true;
-        for (const Key& k : keys) {
-            const QVariant v = valueAt(row, k.index);
-            if (k.value.isNull() || v.isNull()) {
-                match = k.value.isNull() && v.isNull();
-            } else {
-                switch (k.kind) {
-                case FieldKind::Text:
-                case FieldKind::Memo: {
-                    const QString s = v.toString();
-                    match = partial ? s.startsWith(k.text, cs) : s.compare(k.text, cs) == 0;
-                    break;
-                }
-                case FieldKind::Integer:
-                    match = v.toLongLong() == k.value.toLongLong();
-                    break;
-                case FieldKind::Float:
-                    match = v.toDouble() == k.value.toDouble();
-                    break;
-                case FieldKind::DateTime:
-                    match = v.toDateTime() == k.value.toDateTime();
-                    break;
-                case FieldKind::Blob:
-                    match = v.toByteArray() == k.value.toByteArray();
-                    break;
-                }
-            }
-            if (!match)
-                break;
-        }
-        if (match)
-            return row;
-    }
-    return -1;
-}
-
-bool Query::locate(const QString& fields, const QVariant& values, LocateOptions options) {
-    d->checkActive();
-    d->checkBrowseMode();
-    const int row = findRow(fields, values, options);
-    if (row < 0)
-        return false;
-    beforeScroll(*this);
-    d->moveTo(row, false, false);
-    afterScroll(*this);
-    return true;
-}
-
-QVariant Query::lookup(const QString& keyFields, const QVariant& keyValues,
-                       const QString& resultField) const {
-    const int row = findRow(keyFields, keyValues);
-    if (row < 0)
-        return {};
-    return valueAt(row, fieldByName(resultField).index());
-}
-
-Bookmark Query::bookmark() const {
-    if (!d->active || d->current < 0)
-        return {};
-    return Bookmark(d->rows[size_t(d->current)].id);
-}
-
-bool Query::bookmarkValid(const Bookmark& bookmark) const {
-    return d->active && !bookmark.isNull() && d->rowOf(bookmark.m_id) >= 0;
-}
-
-bool Query::gotoBookmark(const Bookmark& bookmark) {
-    d->checkActive();
-    if (!bookmarkValid(bookmark))
-        return false;
-    d->checkBrowseMode();
-    const int row = d->rowOf(bookmark.m_id);
-    if (row < 0)
-        return false; // it was the new row the implied cancel took away
-    beforeScroll(*this);
-    d->moveTo(row, false, false);
-    afterScroll(*this);
-    return true;
 }
 
 void Query::disableControls() {
@@ -928,11 +474,7 @@ static void beginNewRow(Query& q, QueryPrivate& d, bool atEnd) {
     row.values = QVariantList(n);
     d.buffer = row.values;
     d.modified.assign(size_t(n), 0);
-    if (d.ui())
-        emit q.rowAboutToBeInserted(pos);
-    d.rows.insert(d.rows.begin() + pos, std::move(row));
-    if (d.ui())
-        emit q.rowInserted(pos);
+    d.insertRow(pos, std::move(row));
     d.moveTo(pos, false, false);
     d.setState(State::Insert);
     try {
@@ -940,11 +482,7 @@ static void beginNewRow(Query& q, QueryPrivate& d, bool atEnd) {
     } catch (...) {
         // The new row never existed for anyone: take it away and rethrow.
         d.dropEdit();
-        if (d.ui())
-            emit q.rowAboutToBeRemoved(pos);
-        d.rows.erase(d.rows.begin() + pos);
-        if (d.ui())
-            emit q.rowRemoved(pos);
+        d.eraseRow(pos);
         d.state = State::Browse;
         if (d.ui())
             emit q.stateChanged();
@@ -1000,11 +538,12 @@ void QueryPrivate::postEdit() {
         else
             applyRow(target, UpdateSql::Kind::Modify, buffer, rowValues(r));
     } else if (cached && !r.change) {
-        r.change = std::make_unique<CachedChange>();
-        r.change->status = inserting ? Status::Inserted : Status::Modified;
+        auto change = std::make_unique<CachedChange>();
+        change->status = inserting ? Status::Inserted : Status::Modified;
         if (!inserting)
-            r.change->original = rowValues(r);
-        r.change->seq = nextSeq++;
+            change->original = rowValues(r);
+        change->seq = nextSeq++;
+        setChange(r, std::move(change));
     }
     setRowValues(r, buffer);
     dropEdit();
@@ -1021,11 +560,7 @@ void Query::cancel() {
     const int row = d->current;
     d->dropEdit();
     if (d->state == State::Insert) {
-        if (d->ui())
-            emit rowAboutToBeRemoved(row);
-        d->rows.erase(d->rows.begin() + row);
-        if (d->ui())
-            emit rowRemoved(row);
+        d->eraseRow(row);
         d->setState(State::Browse);
         const int count = recordCount();
         d->moveTo(count == 0 ? -1 : std::min(row, count - 1), count == 0, count == 0);
@@ -1065,11 +600,7 @@ void Query::deleteRecord() {
         d->deleted.push_back(std::move(del));
     }
     d->dropEdit();
-    if (d->ui())
-        emit rowAboutToBeRemoved(row);
-    d->rows.erase(d->rows.begin() + row);
-    if (d->ui())
-        emit rowRemoved(row);
+    d->eraseRow(row);
     d->setState(State::Browse);
     const int count = recordCount();
     const bool wasLast = row >= count;
@@ -1085,191 +616,6 @@ bool Query::isModified() const {
     if (!isEditing())
         return false;
     return std::any_of(d->modified.begin(), d->modified.end(), [](char m) { return m != 0; });
-}
-
-// ---- cached updates
-
-void Query::setCachedUpdates(bool cached) {
-    if (d->cached == cached)
-        return;
-    if (!cached && updatesPending())
-        cancelUpdates();
-    d->cached = cached;
-}
-
-bool Query::cachedUpdates() const {
-    return d->cached;
-}
-
-void Query::setUpdateObject(UpdateSql* update) {
-    if (d->update == update)
-        return;
-    if (d->update && d->update->dataSet() == this)
-        d->update->setDataSet(nullptr);
-    d->update = update;
-    if (update)
-        update->setDataSet(this);
-}
-
-UpdateSql* Query::updateObject() const {
-    return d->update.data();
-}
-
-void Query::applyUpdates() {
-    d->checkActive();
-    d->checkBrowseMode();
-    if (!d->cached)
-        return;
-    struct Pending {
-        quint64 seq;
-        UpdateSql::Kind kind;
-        const QVariantList* newValues;
-        const QVariantList* oldValues;
-    };
-    static const QVariantList none;
-    std::vector<Pending> pending;
-    for (const Row& r : d->rows) {
-        if (!r.change)
-            continue;
-        if (r.change->status == UpdateStatus::Inserted)
-            pending.push_back({r.change->seq, UpdateSql::Kind::Insert, &r.values, &none});
-        else
-            pending.push_back(
-                {r.change->seq, UpdateSql::Kind::Modify, &r.values, &r.change->original});
-    }
-    for (const DeletedRow& del : d->deleted)
-        pending.push_back({del.seq, UpdateSql::Kind::Delete, &del.original, &del.original});
-    if (pending.empty())
-        return;
-    if (!d->update)
-        throw Error(
-            QStringLiteral("A consulta '%1' não tem comandos de atualização").arg(d->label()));
-    std::sort(pending.begin(), pending.end(),
-              [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
-    // Statements of nothing but comments keep the changes in memory: no database needed.
-    const bool writes = std::any_of(pending.begin(), pending.end(),
-                                    [&](const Pending& p) { return !d->update->isEmpty(p.kind); });
-    if (!writes)
-        return;
-    const Database target = d->resolveDb();
-    TransactionGuard guard(target);
-    // Each statement is prepared once for the whole run, not once per row.
-    struct Prepared {
-        bool ready = false;
-        bool empty = true;
-        ParsedSql parsed;
-        std::unique_ptr<QSqlQuery> query;
-    };
-    Prepared prepared[3];
-    for (const Pending& p : pending) {
-        Prepared& st = prepared[int(p.kind)];
-        if (!st.ready) {
-            const QString text = d->update->sql(p.kind).join(QLatin1Char('\n'));
-            st.ready = true;
-            st.empty = isEmptyStatement(text);
-            if (!st.empty) {
-                st.parsed = parseSql(text);
-                st.query = std::make_unique<QSqlQuery>(target.connection());
-                st.query->setForwardOnly(true);
-                if (!st.parsed.occurrences.isEmpty() && !st.query->prepare(st.parsed.text))
-                    throw DatabaseError(driverText(st.query->lastError()));
-            }
-        }
-        if (st.empty)
-            continue;
-        bool ok;
-        if (st.parsed.occurrences.isEmpty()) {
-            ok = st.query->exec(st.parsed.text);
-        } else {
-            const QVariantList args =
-                d->rowArguments(st.parsed.occurrences, *p.newValues, *p.oldValues);
-            for (int i = 0; i < args.size(); ++i)
-                st.query->bindValue(i, Database::toDb(args.at(i)));
-            ok = st.query->exec();
-        }
-        if (!ok)
-            throw DatabaseError(driverText(st.query->lastError()));
-    }
-    guard.commit();
-}
-
-void Query::commitUpdates() {
-    for (Row& r : d->rows)
-        r.change.reset();
-    d->deleted.clear();
-}
-
-void Query::cancelUpdates() {
-    if (!d->active)
-        return;
-    if (isEditing())
-        cancel();
-    if (!updatesPending())
-        return;
-    const quint64 currentId = d->current >= 0 ? d->rows[size_t(d->current)].id : 0;
-    if (d->ui())
-        emit rowsAboutToBeReset();
-    // Deleted rows back in place, the last deleted first, so each finds the row that followed it.
-    for (auto it = d->deleted.rbegin(); it != d->deleted.rend(); ++it) {
-        Row r;
-        r.id = it->id;
-        QueryPrivate::setRowValues(r, it->original);
-        const int at = it->nextId ? d->rowOf(it->nextId) : -1;
-        d->rows.insert(at < 0 ? d->rows.end() : d->rows.begin() + at, std::move(r));
-    }
-    d->deleted.clear();
-    std::erase_if(d->rows, [](const Row& r) {
-        return r.change && r.change->status == UpdateStatus::Inserted;
-    });
-    for (Row& r : d->rows) {
-        if (r.change) {
-            QueryPrivate::setRowValues(r, r.change->original);
-            r.change.reset();
-        }
-    }
-    const int count = recordCount();
-    int row = currentId ? d->rowOf(currentId) : -1;
-    if (row < 0)
-        row = count == 0 ? -1 : std::clamp(d->current, 0, count - 1);
-    d->current = row;
-    d->bof = d->eof = count == 0;
-    if (d->ui()) {
-        emit rowsReset();
-        emit currentRowChanged(row);
-    }
-}
-
-void Query::revertRecord() {
-    d->checkActive();
-    if (isEditing())
-        cancel();
-    if (d->current < 0)
-        return;
-    const int row = d->current;
-    Row& r = d->rows[size_t(row)];
-    if (!r.change)
-        return;
-    if (r.change->status == UpdateStatus::Inserted) {
-        if (d->ui())
-            emit rowAboutToBeRemoved(row);
-        d->rows.erase(d->rows.begin() + row);
-        if (d->ui())
-            emit rowRemoved(row);
-        const int count = recordCount();
-        d->moveTo(count == 0 ? -1 : std::min(row, count - 1), count == 0, count == 0);
-        return;
-    }
-    QueryPrivate::setRowValues(r, r.change->original);
-    r.change.reset();
-    if (d->ui())
-        emit rowChanged(row);
-}
-
-bool Query::updatesPending() const {
-    if (!d->deleted.empty())
-        return true;
-    return std::any_of(d->rows.begin(), d->rows.end(),
-                       [](const Row& r) { return r.change != nullptr; });
 }
 
 } // namespace vorta

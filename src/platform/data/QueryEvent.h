@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,38 +13,61 @@ namespace vorta {
 // A list of handlers run in connection order. Unlike a Qt signal, an exception thrown by a
 // handler propagates to whoever raised the event: a before-event handler refuses the
 // operation by throwing.
+//
+// A handler on a query its screen does not own (a detail screen on its caller's MainTable) is
+// connected with that screen as its context: once the context is destroyed the handler never
+// runs again, so nothing it captured can dangle.
 template <typename... Args> class EventList {
 public:
     using Handler = std::function<void(Args...)>;
     // Identifies one connection for disconnect().
     using Handle = int;
 
-    Handle connect(Handler handler) {
-        const Handle h = ++m_lastHandle;
-        m_handlers.push_back({h, std::move(handler)});
-        return h;
+    // For as long as the event's owner lives (the query's own screen).
+    Handle connect(Handler handler) { return add(nullptr, false, std::move(handler)); }
+    // For as long as CONTEXT lives too.
+    Handle connect(const QObject* context, Handler handler) {
+        return add(context, true, std::move(handler));
     }
     void disconnect(Handle handle) {
-        for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
-            if (it->first == handle) {
-                m_handlers.erase(it);
-                return;
-            }
-        }
+        std::erase_if(m_handlers, [handle](const Entry& e) { return e.handle == handle; });
     }
     void disconnectAll() { m_handlers.clear(); }
-    bool isEmpty() const { return m_handlers.empty(); }
-    int count() const { return int(m_handlers.size()); }
+    bool isEmpty() const { return count() == 0; }
+    // The handlers that would run.
+    int count() const {
+        return int(std::count_if(m_handlers.begin(), m_handlers.end(),
+                                 [](const Entry& e) { return e.alive(); }));
+    }
 
-    // Runs every handler; a copy is walked, so a handler may connect or disconnect others.
+    // Runs every handler; a copy is walked, so a handler may connect or disconnect others, or
+    // destroy the context of a later one (which then does not run).
     void operator()(Args... args) const {
         const auto handlers = m_handlers;
-        for (const auto& [handle, handler] : handlers)
-            handler(args...);
+        for (const Entry& e : handlers)
+            if (e.alive())
+                e.handler(args...);
     }
 
 private:
-    std::vector<std::pair<Handle, Handler>> m_handlers;
+    struct Entry {
+        Handle handle;
+        Handler handler;
+        QPointer<const QObject> context;
+        bool hasContext;
+        bool alive() const { return !hasContext || context; }
+    };
+
+    Handle add(const QObject* context, bool hasContext, Handler handler) {
+        // The handlers of contexts gone are dropped here, so a long-lived query does not
+        // collect them.
+        std::erase_if(m_handlers, [](const Entry& e) { return !e.alive(); });
+        const Handle h = ++m_lastHandle;
+        m_handlers.push_back({h, std::move(handler), context, hasContext && context});
+        return h;
+    }
+
+    std::vector<Entry> m_handlers;
     Handle m_lastHandle = 0;
 };
 

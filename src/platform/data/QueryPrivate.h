@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vorta {
@@ -59,7 +60,13 @@ struct QueryPrivate {
     bool active = false;
     bool inMemory = false;
     Query::State state = Query::State::Inactive;
+    // Change rows only through insertRow/eraseRow/replaceRows and their change only through
+    // setChange/dropChange: they keep the id index and the count of changed rows.
     std::vector<Row> rows;
+    int changedRows = 0;
+    // id -> position; the entries of positions below indexedUpTo are known to be right.
+    mutable std::unordered_map<quint64, int> rowIndex;
+    mutable int indexedUpTo = 0;
     // The values of the rows as read, in blocks of kBlockRows rows (one allocation per block
     // instead of one per row keeps open() close to the driver's own loop).
     static constexpr qsizetype kBlockRows = 1024;
@@ -82,6 +89,9 @@ struct QueryPrivate {
     std::vector<DeletedRow> deleted;
 
     // helpers
+    static bool sameName(const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
     bool ui() const { return disabled == 0; }
     void syncParams();
     Database resolveDb() const;
@@ -93,7 +103,16 @@ struct QueryPrivate {
     void setCurrentValue(int field, const QVariant& value);
     QVariant oldValue(int field) const;
     bool fieldModified(int field) const;
+    // The position of the row with ID, -1 when it is gone; no scan once the index is built.
     int rowOf(quint64 id) const;
+    // A row in or out at POS, with the signals the views follow.
+    void insertRow(int pos, Row&& row);
+    void eraseRow(int pos);
+    void replaceRows(std::vector<Row>&& newRows);
+    void setChange(Row& r, std::unique_ptr<CachedChange> change);
+    void dropChange(Row& r);
+    // The value of a field of R as the field reads it (a fetched value is converted in place on
+    // its first read).
     const QVariant& cell(const Row& r, int field) const;
     QVariantList rowValues(const Row& r) const;
     static void setRowValues(Row& r, const QVariantList& values);
@@ -119,7 +138,8 @@ struct QueryPrivate {
 
 namespace detail {
 // A stored value as the field's kind reads it (SQLite date text becomes QDateTime, numbers
-// take the field's type). Never fails: what does not convert is handed back as stored.
+// take the field's type). Never fails: what does not convert is handed back as stored. Rows
+// keep their values so converted (cell() on first read, toFieldValue on a change).
 QVariant readValue(const QVariant& stored, FieldKind kind);
 // A value converted for storage in a field of KIND; throws vorta::Error when it cannot be.
 QVariant toFieldValue(const QVariant& value, FieldKind kind, int size);

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace vorta {
 
 namespace {
@@ -74,6 +76,21 @@ Field* DbEdit::field() const {
     return m_link->field();
 }
 
+void DbEdit::setMaxLength(int length) {
+    m_maxLength = std::max(0, length);
+    applyMaxLength();
+}
+
+void DbEdit::applyMaxLength() {
+    // QLineEdit's own default when neither the screen nor the field limits the text.
+    int limit = m_maxLength > 0 ? m_maxLength : 32767;
+    const Field* f = m_link->field();
+    if (f && f->kind() == FieldKind::Text && f->size() > 0)
+        limit = std::min(limit, f->size());
+    if (QLineEdit::maxLength() != limit)
+        QLineEdit::setMaxLength(limit);
+}
+
 void DbEdit::setCharCase(CharCase charCase) {
     m_charCase = charCase;
     delete validator();
@@ -83,12 +100,12 @@ void DbEdit::setCharCase(CharCase charCase) {
 void DbEdit::showField() {
     const Field* f = m_link->field();
     QString shown;
-    if (f) {
+    if (f)
         shown = m_link->isFocused() && m_link->canModify() ? f->text() : f->displayText();
-        if (f->isText() && f->size() > 0 && maxLength() > f->size())
-            setMaxLength(f->size());
-    }
-    if (text() != shown)
+    applyMaxLength();
+    // A stored text longer than the limit shows cut; setting it again would move the cursor
+    // and drop the selection the user is typing over.
+    if (text() != shown.left(QLineEdit::maxLength()))
         setText(shown);
 }
 

@@ -11,7 +11,8 @@ class FieldDataLink;
 // A line editor bound to one field (VCL's DBEdit). Typing puts the query into edit; leaving
 // the control writes the text into the field, then exited() runs the screen's exit handler.
 // Shows the field's display text, or its edit text while focused. A text field's size limits
-// the length unless setMaxLength() was given a smaller limit.
+// the length unless setMaxLength() was given a smaller limit, so nothing the column cannot hold
+// can be typed.
 class DbEdit : public QLineEdit {
     Q_OBJECT
 
@@ -26,6 +27,10 @@ public:
     void setDataField(const QString& name);
     QString dataField() const;
     Field* field() const;
+
+    // The screen's own limit (0: none); the field's size still applies when smaller. Hides
+    // QLineEdit's, which would be overwritten by the next field bound.
+    void setMaxLength(int length);
 
     // Converts what the user types (VCL's CharCase).
     void setCharCase(CharCase charCase);
@@ -44,11 +49,13 @@ protected:
 
 private:
     void showField();
+    void applyMaxLength();
     void writeField();
     void userEdited(const QString& text);
 
     FieldDataLink* m_link;
     CharCase m_charCase = CharCase::Normal;
+    int m_maxLength = 0; // the screen's
 };
 
 // True for a key that changes the text of an editor (characters, deletion, paste, cut).

@@ -50,6 +50,14 @@ void DbMemo::setMaxLength(int length) {
     m_maxLength = std::max(0, length);
 }
 
+int DbMemo::maxLength() const {
+    const Field* f = m_link->field();
+    const int size = f && f->kind() == FieldKind::Text ? f->size() : 0;
+    if (size > 0 && (m_maxLength == 0 || size < m_maxLength))
+        return size;
+    return m_maxLength;
+}
+
 void DbMemo::showField() {
     const Field* f = m_link->field();
     QString shown = f ? f->asString() : QString();
@@ -65,11 +73,12 @@ void DbMemo::showField() {
 void DbMemo::userChanged() {
     if (m_loading)
         return;
-    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
+    const int limit = maxLength();
+    if (limit > 0 && toPlainText().size() > limit) {
         QScopedValueRollback loading(m_loading, true);
         QTextCursor cursor = textCursor();
-        const int position = std::min(cursor.position(), m_maxLength);
-        setPlainText(toPlainText().left(m_maxLength));
+        const int position = std::min(cursor.position(), limit);
+        setPlainText(toPlainText().left(limit));
         cursor = textCursor();
         cursor.setPosition(position);
         setTextCursor(cursor);
@@ -87,7 +96,7 @@ void DbMemo::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (newLine && m_maxLength > 0 && toPlainText().size() >= m_maxLength) {
+    if (newLine && maxLength() > 0 && toPlainText().size() >= maxLength()) {
         event->accept();
         return;
     }

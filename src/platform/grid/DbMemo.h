@@ -23,9 +23,11 @@ public:
     QString dataField() const;
     Field* field() const;
 
-    // At most this many characters (0: no limit); longer input is cut.
+    // At most this many characters (0: none given); longer input is cut. A text field's size
+    // limits the length too, so nothing the column cannot hold can be typed.
     void setMaxLength(int length);
-    int maxLength() const { return m_maxLength; }
+    // The limit in effect: the smaller of the one given and the field's size (0: no limit).
+    int maxLength() const;
 
 signals:
     void exited();

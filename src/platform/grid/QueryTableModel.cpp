@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QFont>
 
+#include <cmath>
+
 namespace vorta {
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -26,7 +28,7 @@ void QueryTableModel::setQuery(Query* query) {
                 return;
             }
             // The style hook may paint differently while the query edits.
-            invalidate();
+            invalidateStyle();
             if (m_rows > 0 && !m_columns.isEmpty())
                 emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
         });
@@ -44,6 +46,7 @@ void QueryTableModel::setQuery(Query* query) {
             ++m_changing;
             beginInsertRows({}, row, row);
             m_inserting = true;
+            m_changedRow = row;
         });
         m_connections << connect(query, &Query::rowInserted, this, [this] {
             if (!m_inserting) {
@@ -52,7 +55,7 @@ void QueryTableModel::setQuery(Query* query) {
             }
             m_inserting = false;
             ++m_rows;
-            invalidate();
+            rowAdded(m_changedRow);
             endInsertRows();
             --m_changing;
             emit summariesChanged();
@@ -65,6 +68,7 @@ void QueryTableModel::setQuery(Query* query) {
             ++m_changing;
             beginRemoveRows({}, row, row);
             m_removing = true;
+            m_changedRow = row;
         });
         m_connections << connect(query, &Query::rowRemoved, this, [this] {
             if (!m_removing) {
@@ -73,7 +77,7 @@ void QueryTableModel::setQuery(Query* query) {
             }
             m_removing = false;
             --m_rows;
-            invalidate();
+            rowTaken(m_changedRow);
             endRemoveRows();
             --m_changing;
             emit summariesChanged();
@@ -120,12 +124,80 @@ void QueryTableModel::resolveFields() {
 
 void QueryTableModel::invalidate() {
     m_summariesValid = false;
+    invalidateStyle();
+}
+
+void QueryTableModel::invalidateStyle() {
     m_styleRow = -1;
     m_styleColumn = -1;
 }
 
+double QueryTableModel::amountAt(int row, int column) const {
+    const int field = m_fieldIndex[size_t(column)];
+    if (field < 0 || !m_query)
+        return 0;
+    const QVariant value = m_query->valueAt(row, field);
+    return value.isNull() ? 0 : value.toDouble();
+}
+
+namespace {
+// Adding and taking away leaves dust where the exact sum is zero: show it as zero.
+double tidy(double sum) {
+    return std::abs(sum) < 1e-9 ? 0.0 : sum;
+}
+} // namespace
+
+void QueryTableModel::rowAdded(int row) {
+    invalidateStyle();
+    if (!m_summariesValid)
+        return;
+    for (size_t c = 0; c < m_amounts.size(); ++c) {
+        std::vector<double>& amounts = m_amounts[c];
+        if (m_columns[int(c)].summary != GridColumn::Summary::Sum)
+            continue;
+        if (row < 0 || size_t(row) > amounts.size()) {
+            m_summariesValid = false;
+            return;
+        }
+        const double amount = amountAt(row, int(c));
+        amounts.insert(amounts.begin() + row, amount);
+        m_summaries[c] = tidy(m_summaries[c] + amount);
+    }
+}
+
+void QueryTableModel::rowTaken(int row) {
+    invalidateStyle();
+    if (!m_summariesValid)
+        return;
+    for (size_t c = 0; c < m_amounts.size(); ++c) {
+        std::vector<double>& amounts = m_amounts[c];
+        if (m_columns[int(c)].summary != GridColumn::Summary::Sum)
+            continue;
+        if (row < 0 || size_t(row) >= amounts.size()) {
+            m_summariesValid = false;
+            return;
+        }
+        m_summaries[c] = tidy(m_summaries[c] - amounts[size_t(row)]);
+        amounts.erase(amounts.begin() + row);
+    }
+}
+
 void QueryTableModel::rowValuesChanged(int row) {
-    invalidate();
+    invalidateStyle();
+    if (m_summariesValid) {
+        for (size_t c = 0; c < m_amounts.size(); ++c) {
+            std::vector<double>& amounts = m_amounts[c];
+            if (m_columns[int(c)].summary != GridColumn::Summary::Sum)
+                continue;
+            if (row < 0 || size_t(row) >= amounts.size()) {
+                m_summariesValid = false;
+                break;
+            }
+            const double amount = amountAt(row, int(c));
+            m_summaries[c] = tidy(m_summaries[c] + amount - amounts[size_t(row)]);
+            amounts[size_t(row)] = amount;
+        }
+    }
     if (row >= 0 && row < m_rows && !m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     emit summariesChanged();
@@ -177,14 +249,14 @@ int QueryTableModel::fieldIndexOf(int column) const {
 
 void QueryTableModel::setCellStyleHook(CellStyleHook hook) {
     m_hook = std::move(hook);
-    invalidate();
+    invalidateStyle();
     if (m_rows > 0 && !m_columns.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
 }
 
 void QueryTableModel::setEvenRowColor(const QColor& color) {
     m_evenRowColor = color;
-    invalidate();
+    invalidateStyle();
     if (m_rows > 0 && !m_columns.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
 }
@@ -210,31 +282,24 @@ double QueryTableModel::summaryValue(int column) const {
         return 0;
     if (!m_summariesValid) {
         m_summaries.assign(m_columns.size(), 0.0);
+        m_amounts.assign(m_columns.size(), {});
         for (int c = 0; c < m_columns.size(); ++c) {
-            switch (m_columns[c].summary) {
-            case GridColumn::Summary::Count:
-                m_summaries[c] = m_rows;
-                break;
-            case GridColumn::Summary::Sum: {
-                const int field = m_fieldIndex[c];
-                if (field < 0 || !m_query)
-                    break;
-                double sum = 0;
-                for (int row = 0; row < m_rows; ++row) {
-                    const QVariant value = m_query->valueAt(row, field);
-                    if (!value.isNull())
-                        sum += value.toDouble();
-                }
-                m_summaries[c] = sum;
-                break;
+            if (m_columns[c].summary != GridColumn::Summary::Sum)
+                continue;
+            std::vector<double>& amounts = m_amounts[size_t(c)];
+            amounts.resize(size_t(m_rows));
+            double sum = 0;
+            for (int row = 0; row < m_rows; ++row) {
+                amounts[size_t(row)] = amountAt(row, c);
+                sum += amounts[size_t(row)];
             }
-            case GridColumn::Summary::None:
-                break;
-            }
+            m_summaries[size_t(c)] = sum;
         }
         m_summariesValid = true;
     }
-    return m_summaries[column];
+    if (m_columns[column].summary == GridColumn::Summary::Count)
+        return m_rows;
+    return m_summaries[size_t(column)];
 }
 
 QString QueryTableModel::summaryText(int column) const {

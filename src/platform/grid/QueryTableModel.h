@@ -70,7 +70,14 @@ private:
     void reload();
     void resolveFields();
     void invalidate();
+    void invalidateStyle();
+    // The summed amount of ROW in column C (0 for null).
+    double amountAt(int row, int column) const;
+    // Keeps the sums up to date for one row changed, added or taken away, without adding up
+    // every row again.
     void rowValuesChanged(int row);
+    void rowAdded(int row);
+    void rowTaken(int row);
     QString displayText(int row, int column) const;
     bool writeCell(int row, int column, const QString& text);
 
@@ -84,10 +91,13 @@ private:
     int m_rows = 0;
     bool m_inserting = false;
     bool m_removing = false;
+    int m_changedRow = -1; // the row being inserted or removed
     int m_changing = 0;
 
     mutable bool m_summariesValid = false;
     mutable std::vector<double> m_summaries;
+    // Per summed column, each row's amount as added into its sum (empty for other columns).
+    mutable std::vector<std::vector<double>> m_amounts;
     // The last cell asked about: the view asks for several roles of one cell in a row.
     mutable int m_styleRow = -1;
     mutable int m_styleColumn = -1;

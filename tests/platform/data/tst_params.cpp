@@ -46,10 +46,9 @@ void TstParams::findsNamesOutsideLiteralsAndComments_data() {
         << "WHERE CÓDIGO = :CÓDIGO_2 AND x=:a1"
         << "WHERE CÓDIGO = ? AND x=?" << QStringList{"CÓDIGO_2", "a1"}
         << QStringList{"CÓDIGO_2", "a1"};
-    QTest::newRow("numbered name")
-        << "SELECT x FROM t WHERE k = :1 AND (c = :1 OR d = :2)"
-        << "SELECT x FROM t WHERE k = ? AND (c = ? OR d = ?)" << QStringList{"1", "1", "2"}
-        << QStringList{"1", "2"};
+    QTest::newRow("numbered name") << "SELECT x FROM t WHERE k = :1 AND (c = :1 OR d = :2)"
+                                   << "SELECT x FROM t WHERE k = ? AND (c = ? OR d = ?)"
+                                   << QStringList{"1", "1", "2"} << QStringList{"1", "2"};
     QTest::newRow("colon not followed by a name")
         << "SELECT '10:30', a := 1, :  b FROM t"
         << "SELECT '10:30', a := 1, :  b FROM t" << QStringList{} << QStringList{};
@@ -143,6 +142,15 @@ void TstParams::typedSettersAndLookups() {
     QCOMPARE(p.type(), ParamType::Blob); // null keeps the type
     p.setAsDateTime(dt);
     QCOMPARE(p.asDateTime(), dt);
+    // Empty text binds null: the column behind it may be a number or a date.
+    p.setValue(QVariant(QString()));
+    QCOMPARE(p.type(), ParamType::Text);
+    QVERIFY(p.isNull());
+    QVERIFY(p.asString().isEmpty());
+    p.setAsString(QStringLiteral(" "));
+    QCOMPARE(p.value(), QVariant(QStringLiteral(" "))); // only empty text is null
+    p.setAsString(QLatin1String(""));
+    QVERIFY(params.bindValues({QStringLiteral("v")}).at(0).isNull());
     QVERIFY_THROWS_EXCEPTION(Error, params.byName(QStringLiteral("nope")));
     QVERIFY_THROWS_EXCEPTION(Error, params.at(1));
 }

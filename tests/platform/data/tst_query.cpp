@@ -176,12 +176,16 @@ private slots:
     void eventsRunInOrder();
     void refusingBeforeEventLeavesStateUnchanged_data();
     void refusingBeforeEventLeavesStateUnchanged();
+    void handlersGoWithTheirContext();
     void navigation();
     void newRowsTakeTheirPlace();
     void cachedUpdatesApplyWithOldValues();
     void cancelUpdatesRestoresTheLastCommit();
     void saveSequenceCommitsThenClearsTheCache();
     void failedApplyKeepsTheCacheForARetry();
+    void staleSaveFailsAndKeepsTheCache_data();
+    void staleSaveFailsAndKeepsTheCache();
+    void staleSaveHasATextForTheUser();
     void withoutCacheChangesGoStraightToTheDatabase();
     void inMemoryCriteriaTable();
     void emptyResultServesAsInMemoryTable();
@@ -529,6 +533,38 @@ void TstQuery::refusingBeforeEventLeavesStateUnchanged() {
     run(*q, op);
 }
 
+void TstQuery::handlersGoWithTheirContext() {
+    Fixture fx;
+    auto q = fx.items();
+    q->open();
+    QStringList log;
+    q->afterScroll.connect([&](Query&) { log << QStringLiteral("own"); });
+    // A detail screen's handler on its caller's query, using the screen.
+    auto detail = std::make_unique<QObject>();
+    detail->setObjectName(QStringLiteral("detail"));
+    q->afterScroll.connect(detail.get(),
+                           [&, screen = detail.get()](Query&) { log << screen->objectName(); });
+    q->next();
+    QCOMPARE(log, (QStringList{"own", "detail"}));
+    QCOMPARE(q->afterScroll.count(), 2);
+
+    detail.reset(); // the screen closes; the caller's query lives on
+    q->next();
+    QCOMPARE(log, (QStringList{"own", "detail", "own"}));
+    QCOMPARE(q->afterScroll.count(), 1);
+
+    // A handler that closes the screen of a later one in the same run: that one is skipped.
+    auto later = std::make_unique<QObject>();
+    later->setObjectName(QStringLiteral("later"));
+    q->beforeScroll.connect([&](Query&) { later.reset(); });
+    q->beforeScroll.connect(later.get(),
+                            [&, screen = later.get()](Query&) { log << screen->objectName(); });
+    log.clear();
+    q->prior();
+    QCOMPARE(log, QStringList{"own"});
+    QCOMPARE(q->beforeScroll.count(), 1);
+}
+
 void TstQuery::navigation() {
     Fixture fx;
     auto q = fx.items();
@@ -784,6 +820,163 @@ void TstQuery::failedApplyKeepsTheCacheForARetry() {
     q->post();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, q->applyUpdates());
     QCOMPARE(fx.stored(), (QStringList{"1:A1:primeiro", "2:B9:Porca:M6", "3:C3:Arruela"}));
+    QVERIFY(q->updatesPending());
+}
+
+void TstQuery::staleSaveFailsAndKeepsTheCache_data() {
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<QString>("action"); // "modify" (nome := novo) or "delete"
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("where"); // the modify statement's condition
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<bool>("checkRowCount");
+    QTest::addColumn<QString>("meanwhile"); // what another user did since the rows were read
+    QTest::addColumn<int>("written");       // rows saved as "novo"; -1: the save is refused
+
+    const QString byCode = QStringLiteral("codigo = :OLD_CODIGO");
+    const QStringList none;
+    const QStringList status{QStringLiteral("VALOR"), QStringLiteral("data_cadastro")};
+    const QString deleteFirst = QStringLiteral("DELETE FROM vorta.t_item WHERE id = 1");
+    for (const bool cached : {true, false}) {
+        const char* mode = cached ? "cached: " : "direct: ";
+        auto row = [&](const char* name) {
+            return &QTest::newRow(qPrintable(QLatin1String(mode) + QLatin1String(name)));
+        };
+        *row("modify a row deleted meanwhile")
+            << cached << "modify" << 0 << byCode << none << true << deleteFirst << -1;
+        *row("delete a row deleted meanwhile")
+            << cached << "delete" << 0 << byCode << none << true << deleteFirst << -1;
+        *row("modify a row whose key changed meanwhile")
+            << cached << "modify" << 1 << byCode << none << true
+            << "UPDATE vorta.t_item SET codigo = 'B7' WHERE id = 2" << -1;
+        *row("modify touching two rows")
+            << cached << "modify" << 0 << "codigo IN (:OLD_CODIGO, 'B2')" << none << true << ""
+            << -1;
+        *row("modify touching two rows, count not checked")
+            << cached << "modify" << 0 << "codigo IN (:OLD_CODIGO, 'B2')" << none << false << ""
+            << 2;
+        *row("modify a row deleted meanwhile, count not checked")
+            << cached << "modify" << 0 << byCode << none << false << deleteFirst << 0;
+        *row("checked date set meanwhile")
+            << cached << "modify" << 2 << byCode << status << true
+            << "UPDATE vorta.t_item SET data_cadastro = '2024-03-01 00:00:00' WHERE id = 3" << -1;
+        *row("checked value cleared meanwhile")
+            << cached << "modify" << 0 << byCode << status << true
+            << "UPDATE vorta.t_item SET valor = NULL WHERE id = 1" << -1;
+        *row("checked value changed, condition with OR")
+            << cached << "modify" << 0 << "id = :OLD_ID OR codigo = :OLD_CODIGO" << status << true
+            << "UPDATE vorta.t_item SET valor = 11 WHERE id = 1" << -1;
+        *row("unchecked column changed meanwhile")
+            << cached << "modify" << 0 << byCode << status << true
+            << "UPDATE vorta.t_item SET obs = 'nota' WHERE id = 1" << 1;
+        *row("checked columns still null")
+            << cached << "modify" << 2 << byCode << status << true << "" << 1;
+        *row("checked columns still the same")
+            << cached << "modify" << 0 << byCode << status << true << "" << 1;
+    }
+}
+
+void TstQuery::staleSaveFailsAndKeepsTheCache() {
+    QFETCH(bool, cached);
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    QFETCH(QString, where);
+    QFETCH(QStringList, checked);
+    QFETCH(bool, checkRowCount);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, written);
+    Fixture fx;
+    auto upd = fx.updateSet();
+    upd->setModifySql({QStringLiteral("UPDATE vorta.t_item SET nome = :NOME"),
+                       QStringLiteral("WHERE %1 -- the row as read").arg(where)});
+    upd->setCheckedColumns(checked);
+    upd->setCheckRowCount(checkRowCount);
+    auto q = fx.items();
+    q->setCachedUpdates(cached);
+    q->setUpdateObject(upd.get());
+    q->open();
+    q->setRecNo(row);
+
+    const QString otherName = QStringLiteral("tst_query_other");
+    const Database other = fx.tdb.openSecond(otherName);
+    if (!meanwhile.isEmpty())
+        other.exec(meanwhile);
+    const QStringList before = fx.stored(other);
+
+    QString error;
+    {
+        TransactionGuard guard(fx.db());
+        try {
+            if (action == QLatin1String("delete")) {
+                q->deleteRecord();
+            } else {
+                q->edit();
+                q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("novo"));
+                q->post();
+            }
+            q->applyUpdates();
+            guard.commit();
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+    } // a refused save is rolled back here
+    QVERIFY(!fx.db().inTransaction());
+    const QStringList after = fx.stored(other);
+    Database::close(otherName);
+
+    if (written >= 0) {
+        QCOMPARE(error, QString());
+        QCOMPARE(after.filter(QStringLiteral(":novo")).size(), written);
+        return;
+    }
+    QVERIFY2(error.startsWith(UpdateSql::staleRecordMessage()), qPrintable(error));
+    QCOMPARE(after, before); // also a second row a modify touched is back as it was
+    if (cached) {
+        // The change waits in the cache for the user to decide.
+        QVERIFY(q->updatesPending());
+        if (action == QLatin1String("delete")) {
+            QCOMPARE(q->recordCount(), 2);
+        } else {
+            QCOMPARE(q->updateStatusAt(row), Query::UpdateStatus::Modified);
+            QCOMPARE(q->valueAt(row, q->fieldByName(QStringLiteral("nome")).index()),
+                     QVariant("novo"));
+        }
+    } else if (action == QLatin1String("delete")) {
+        QCOMPARE(q->recordCount(), 3);
+    } else {
+        QCOMPARE(q->state(), Query::State::Edit); // still on screen
+    }
+}
+
+void TstQuery::staleSaveHasATextForTheUser() {
+    // The error form shows the demo database's text for the raw message.
+    TestDatabase demo(TestDatabase::Seed::Demo);
+    UpdateSql upd;
+    upd.setObjectName(QStringLiteral("UPD_MainTable"));
+    QString raw;
+    try {
+        upd.checkRowsAffected(UpdateSql::Kind::Delete, 0);
+    } catch (const DatabaseError& e) {
+        raw = e.message();
+    }
+    QVERIFY(!raw.isEmpty());
+    const QString shown =
+        demo.db().callFunction(QStringLiteral("pkg_erro_mensagem_erro"), {raw}).toString();
+    QVERIFY2(shown.startsWith(UpdateSql::staleRecordMessage()), qPrintable(shown));
+    QVERIFY(shown != raw);
+
+    // A checked column the query does not have is the screen's mistake, said at once.
+    Fixture fx;
+    auto set = fx.updateSet();
+    set->setCheckedColumns({QStringLiteral("SITUACAO")});
+    auto q = fx.items();
+    q->setCachedUpdates(true);
+    q->setUpdateObject(set.get());
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("novo"));
+    q->post();
+    QVERIFY_THROWS_EXCEPTION(Error, q->applyUpdates());
     QVERIFY(q->updatesPending());
 }
 

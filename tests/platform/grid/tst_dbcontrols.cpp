@@ -15,6 +15,7 @@
 #include "ModalDriver.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "UpdateSql.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -136,6 +137,10 @@ private slots:
     void radioGroupWritesTheItemValue();
     void lookupComboMovesTheListAndClosesUp();
     void memoKeepsEnterAndItsLimit();
+    void editorsTakeTheirLimitFromTheField_data();
+    void editorsTakeTheirLimitFromTheField();
+    void clearedCodeAndDateAreSavedAsNull_data();
+    void clearedCodeAndDateAreSavedAsNull();
 };
 
 void TstDbControls::leavingWritesTheTextBeforeTheExitHandler_data() {
@@ -631,6 +636,134 @@ void TstDbControls::memoKeepsEnterAndItsLimit() {
     form.leaveTo();
     QCOMPARE(f.value("obs").toString(), QStringLiteral("ab\ncdefghi"));
     QCOMPARE(exits.count(), 1);
+}
+
+void TstDbControls::editorsTakeTheirLimitFromTheField_data() {
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("firstField"); // bound first, then replaced by "field"
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("screenLimit"); // 0: the screen gives none
+    QTest::addColumn<int>("limit");
+
+    // nome is VARCHAR(20), obs VARCHAR(200)
+    QTest::newRow("edit, no limit given") << false << ""
+                                          << "obs" << 0 << 200;
+    QTest::newRow("edit, moved to a longer field") << false << "nome"
+                                                   << "obs" << 0 << 200;
+    QTest::newRow("edit, the screen's smaller limit") << false << ""
+                                                      << "nome" << 5 << 5;
+    QTest::newRow("edit, the screen's larger limit") << false << ""
+                                                     << "nome" << 30 << 20;
+    QTest::newRow("memo, no limit given") << true << ""
+                                          << "nome" << 0 << 20;
+    QTest::newRow("memo, a longer field") << true << "nome"
+                                          << "obs" << 0 << 200;
+    QTest::newRow("memo, the screen's smaller limit") << true << ""
+                                                      << "obs" << 10 << 10;
+}
+
+void TstDbControls::editorsTakeTheirLimitFromTheField() {
+    QFETCH(bool, memo);
+    QFETCH(QString, firstField);
+    QFETCH(QString, field);
+    QFETCH(int, screenLimit);
+    QFETCH(int, limit);
+    Fixture f;
+    Form form;
+    QWidget* editor = nullptr;
+    if (memo) {
+        auto* m = form.add(new DbMemo);
+        m->setMaxLength(screenLimit);
+        m->setDataSource(&f.source);
+        if (!firstField.isEmpty())
+            m->setDataField(firstField);
+        m->setDataField(field);
+        QCOMPARE(m->maxLength(), limit);
+        editor = m;
+    } else {
+        auto* e = form.add(new DbEdit);
+        e->setMaxLength(screenLimit);
+        e->setDataSource(&f.source);
+        if (!firstField.isEmpty())
+            e->setDataField(firstField);
+        e->setDataField(field);
+        QCOMPARE(e->maxLength(), limit);
+        editor = e;
+    }
+    QVERIFY(form.show());
+
+    // What the user can type is what the column holds, on both servers.
+    typeInto(editor, QString(limit + 5, QLatin1Char('x')));
+    const QString typed =
+        memo ? static_cast<DbMemo*>(editor)->toPlainText() : static_cast<DbEdit*>(editor)->text();
+    QCOMPARE(typed.size(), limit);
+    form.leaveTo();
+    QCOMPARE(f.items.fieldByName(field).asString(), typed);
+    auto upd = std::make_unique<UpdateSql>();
+    upd->setModifySql({QStringLiteral("UPDATE vorta.t_item SET %1 = :%1 WHERE id = :OLD_ID")
+                           .arg(field.toUpper())});
+    f.items.setUpdateObject(upd.get());
+    f.items.post();
+    f.items.applyUpdates();
+    f.items.commitUpdates();
+    QCOMPARE(f.db()
+                 .scalar(QStringLiteral("SELECT %1 FROM vorta.t_item WHERE id = 1").arg(field))
+                 .toString(),
+             typed);
+    f.items.setUpdateObject(nullptr);
+}
+
+void TstDbControls::clearedCodeAndDateAreSavedAsNull_data() {
+    QTest::addColumn<bool>("throughUpdateSet");
+    QTest::newRow("the query's update set") << true;
+    QTest::newRow("a statement bound from the editors' text") << false;
+}
+
+void TstDbControls::clearedCodeAndDateAreSavedAsNull() {
+    QFETCH(bool, throughUpdateSet);
+    Fixture f;
+    Form form;
+    auto* group = form.add(new DbEdit);
+    group->setDataSource(&f.source);
+    group->setDataField(QStringLiteral("grupo"));
+    auto* date = form.add(new DbEdit);
+    date->setDataSource(&f.source);
+    date->setDataField(QStringLiteral("data"));
+    QVERIFY(form.show());
+
+    typeInto(group, QString());
+    typeInto(date, QString());
+    form.leaveTo();
+    QVERIFY(f.items.fieldByName(QStringLiteral("grupo")).isNull());
+    QVERIFY(f.items.fieldByName(QStringLiteral("data")).isNull());
+    f.items.post();
+
+    if (throughUpdateSet) {
+        UpdateSql upd;
+        upd.setModifySql({QStringLiteral(
+            "UPDATE vorta.t_item SET grupo = :GRUPO, data = :DATA WHERE id = :OLD_ID")});
+        f.items.setUpdateObject(&upd);
+        f.items.applyUpdates();
+        f.items.commitUpdates();
+        f.items.setUpdateObject(nullptr);
+    } else {
+        Query save;
+        save.setDatabase(f.db());
+        save.setSqlText(
+            QStringLiteral("UPDATE vorta.t_item SET grupo = :GRUPO, data = :DATA WHERE id = :ID"));
+        // As a screen binds what its editors show.
+        save.paramByName(QStringLiteral("GRUPO")).setAsString(group->text());
+        save.paramByName(QStringLiteral("DATA")).setAsString(date->text());
+        save.paramByName(QStringLiteral("ID"))
+            .setAsString(f.items.fieldByName(QStringLiteral("id")).asString());
+        QCOMPARE(save.execSql(), 1);
+    }
+    // NULL, neither '' nor a number (SQLite would keep '' in a numeric column).
+    QCOMPARE(f.db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM vorta.t_item WHERE id = 1 AND "
+                                        "grupo IS NULL AND data IS NULL"))
+                 .toInt(),
+             1);
 }
 
 QTEST_MAIN(TstDbControls)

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <functional>
+
 using namespace vorta;
 using vorta::test::TestDatabase;
 
@@ -167,6 +170,7 @@ private slots:
     void bandsSpanTheirColumns();
     void footerShowsSumsAndCounts_data();
     void footerShowsSumsAndCounts();
+    void footerSumFollowsEveryChange();
     void checkBoxColumnPostsOnClick_data();
     void checkBoxColumnPostsOnClick();
     void disabledControlsFreezeTheGridUntilEnabled();
@@ -437,6 +441,53 @@ void TstDbGrid::footerShowsSumsAndCounts() {
                                                  QStringLiteral("WHERE id < 0 ORDER BY")));
     f.items.open();
     QCOMPARE(form.grid->footer()->text(column), whenEmpty);
+}
+
+void TstDbGrid::footerSumFollowsEveryChange() {
+    // The footer keeps its sum row by row: after each step it must still be the sum of what
+    // the rows hold, the edit in progress included.
+    Fixture f;
+    Form form(f.source);
+    GridColumn c = form.grid->column(Valor);
+    c.summary = GridColumn::Summary::Sum;
+    c.summaryFormat = QStringLiteral(",0.00");
+    form.grid->setColumn(Valor, c);
+    form.grid->setFooterVisible(true);
+    QVERIFY(form.show());
+    Query& q = f.items;
+    const int valor = q.fieldByName(QStringLiteral("valor")).index();
+    const auto rowsSum = [&] {
+        double sum = 0;
+        for (int row = 0; row < q.recordCount(); ++row)
+            sum += q.valueAt(row, valor).toDouble();
+        return Field::formatValue(std::abs(sum) < 1e-9 ? 0.0 : sum, FieldKind::Float,
+                                  QStringLiteral(",0.00"));
+    };
+    const auto set = [&](double v) { q.fieldByName(QStringLiteral("valor")).setAsFloat(v); };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"append", [&] { q.append(); }},
+        {"type a value", [&] { set(10.1); }},
+        {"post", [&] { q.post(); }},
+        {"edit the first row", [&] { q.first(), q.edit(), set(0.2); }},
+        {"cancel", [&] { q.cancel(); }},
+        {"clear a value",
+         [&] { q.next(), q.edit(), q.fieldByName(QStringLiteral("valor")).clear(), q.post(); }},
+        {"delete the first row", [&] { q.first(), q.deleteRecord(); }},
+        {"insert and cancel", [&] { q.insert(), set(0.3), q.cancel(); }},
+        {"revert a row", [&] { q.last(), q.revertRecord(); }},
+        {"cancel every change", [&] { q.cancelUpdates(); }},
+        {"delete every row",
+         [&] {
+             while (!q.isEmpty())
+                 q.deleteRecord();
+         }},
+    };
+    QCOMPARE(form.grid->footer()->text(Valor), rowsSum());
+    for (const auto& [name, step] : steps) {
+        step();
+        QVERIFY2(form.grid->footer()->text(Valor) == rowsSum(), name);
+    }
+    QCOMPARE(form.grid->footer()->text(Valor), QStringLiteral("0.00"));
 }
 
 void TstDbGrid::checkBoxColumnPostsOnClick_data() {
