@@ -66,7 +66,8 @@ int runInit(const QStringList& args) {
     if (url.isEmpty())
         return usage();
     SchemaInstaller::install(url, options);
-    out() << "banco criado: " << url << (options.demo ? " (com dados de demonstração)" : "") << "\n";
+    out() << "banco criado: " << url << (options.demo ? " (com dados de demonstração)" : "")
+          << "\n";
     return 0;
 }
 
@@ -83,9 +84,12 @@ int runCheck(const QStringList& args) {
     out() << "versão do esquema\t" << version << "\n";
     for (const QString& table : SchemaInstaller::tables(db)) {
         const QStringList parts = table.split(QLatin1Char('.'));
-        const QString quoted = QStringLiteral("%1.\"%2\"").arg(parts.at(0), QString(parts.at(1)).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
-        out() << table << "\t" << db.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted).toLongLong()
-              << "\n";
+        const QString quoted =
+            QStringLiteral("%1.\"%2\"")
+                .arg(parts.at(0),
+                     QString(parts.at(1)).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        out() << table << "\t"
+              << db.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted).toLongLong() << "\n";
     }
     return 0;
 }

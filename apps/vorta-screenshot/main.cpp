@@ -339,8 +339,7 @@ void pickItem(QComboBox* combo, int index) {
 
 // (0) The batch list as the ERP opens it: libsolicitacao.so loaded on a plain connection of
 // the host's own, the screen opened modeless and grabbed once shown.
-void shootThroughPlugin(Shooter& shooter, const QString& url, int language,
-                        const QString& plugin) {
+void shootThroughPlugin(Shooter& shooter, const QString& url, int language, const QString& plugin) {
     const QString name = QStringLiteral("00-solicitacao-compra-lote");
     try {
         ErpHost host(QStringLiteral("vorta-screenshot-erp"));
@@ -536,8 +535,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return vorta::run(parser.value(database), parser.value(outDir), lang,
-                          parser.value(plugin));
+        return vorta::run(parser.value(database), parser.value(outDir), lang, parser.value(plugin));
     } catch (const std::exception& e) {
         vorta::err() << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;

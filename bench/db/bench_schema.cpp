@@ -30,35 +30,52 @@ QTextStream out(stdout);
 
 // Rows are spread over two companies and two years of dates ending 2025-12-31.
 const QStringList kGeneration = {
-    QStringLiteral("INSERT INTO vorta_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM'), (2, 'EMPRESA DOIS')"),
-    QStringLiteral("INSERT INTO vorta_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES (1, 'CENTRAL', 1), (2, 'OBRAS', 1), (3, 'FILIAL', 2)"),
+    QStringLiteral("INSERT INTO vorta_fis.empresa (codigo_empresa, razao_social) VALUES (1, "
+                   "'EMPRESA UM'), (2, 'EMPRESA DOIS')"),
+    QStringLiteral("INSERT INTO vorta_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) "
+                   "VALUES (1, 'CENTRAL', 1), (2, 'OBRAS', 1), (3, 'FILIAL', 2)"),
     QStringLiteral("UPDATE vorta.config_vorta SET utiliza_baixa_solicit_compra = 1"),
     QStringLiteral(
-        "INSERT INTO vorta_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida) "
+        "INSERT INTO vorta_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, "
+        "codigo_unidade_medida) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT i, 'MATERIAL ' || CAST(i AS VARCHAR(10)), 1 + i % 20, 1 + i % 7, 'UN' FROM n").arg(kMaterials),
-    QStringLiteral(
-        "INSERT INTO vorta_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao, descricao, origem, tipo, codigo_almoxarifado, prioridade) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT i, 1 + i % 2, add_days('2024-01-01 00:00:00', i % 731), 'LOTE ' || CAST(i AS VARCHAR(10)), 'L', 1, 1 + i % 3, 0 FROM n").arg(kBatches),
+        "SELECT i, 'MATERIAL ' || CAST(i AS VARCHAR(10)), 1 + i % 20, 1 + i % 7, 'UN' FROM n")
+        .arg(kMaterials),
+    QStringLiteral("INSERT INTO vorta_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, "
+                   "data_solicitacao, descricao, origem, tipo, codigo_almoxarifado, prioridade) "
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                   "SELECT i, 1 + i % 2, add_days('2024-01-01 00:00:00', i % 731), 'LOTE ' || "
+                   "CAST(i AS VARCHAR(10)), 'L', 1, 1 + i % 3, 0 FROM n")
+        .arg(kBatches),
     // Nine in ten requisitions belong to a batch; statuses cycle through every case.
     QStringLiteral(
-        "INSERT INTO vorta_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, id_solicitacao_lote, origem, codigo_empresa, data, tipo, forma, "
-        "codigo_material, quantidade, codigo_almoxarifado, aprovado, data_aprovacao, numero_processo, ordem_compra, data_baixa) "
+        "INSERT INTO vorta_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, "
+        "id_solicitacao_lote, origem, codigo_empresa, data, tipo, forma, "
+        "codigo_material, quantidade, codigo_almoxarifado, aprovado, data_aprovacao, "
+        "numero_processo, ordem_compra, data_baixa) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT 2024 + i % 2, i, CASE WHEN i % 10 = 0 THEN NULL ELSE 1 + i % %2 END, CASE WHEN i % 10 = 0 THEN 'P' ELSE 'L' END, "
-        "1 + (1 + i % %2) % 2, add_days('2024-01-01 00:00:00', (1 + i % %2) % 731), 1, 1, 1 + i % %3, 1 + i % 50, 1 + i % 3, "
+        "SELECT 2024 + i % 2, i, CASE WHEN i % 10 = 0 THEN NULL ELSE 1 + i % %2 END, CASE WHEN i % "
+        "10 = 0 THEN 'P' ELSE 'L' END, "
+        "1 + (1 + i % %2) % 2, add_days('2024-01-01 00:00:00', (1 + i % %2) % 731), 1, 1, 1 + i % "
+        "%3, 1 + i % 50, 1 + i % 3, "
         "CASE i % 5 WHEN 0 THEN 'P' WHEN 1 THEN 'S' WHEN 2 THEN 'N' WHEN 3 THEN 'S' ELSE NULL END, "
         "CASE WHEN i % 5 IN (1, 3) THEN add_days('2024-01-02 10:00:00', i % 700) ELSE NULL END, "
         "CASE WHEN i % 5 = 3 THEN i ELSE 0 END, CASE WHEN i % 15 = 3 THEN i ELSE 0 END, "
         "CASE WHEN i % 97 = 0 THEN add_days('2025-01-01 00:00:00', i % 300) ELSE NULL END FROM n")
-        .arg(kRequisitions).arg(kBatches).arg(kMaterials),
+        .arg(kRequisitions)
+        .arg(kBatches)
+        .arg(kMaterials),
     QStringLiteral(
-        "INSERT INTO vorta_mat.movimento_estoque (id_movimento_estoque, codigo_material, codigo_almoxarifado, codigo_empresa, data, tipo, quantidade, valor_unitario) "
+        "INSERT INTO vorta_mat.movimento_estoque (id_movimento_estoque, codigo_material, "
+        "codigo_almoxarifado, codigo_empresa, data, tipo, quantidade, valor_unitario) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT i, 1 + i % %2, 1 + i % 3, 1 + (i % 3) / 2, add_days('2024-01-01 08:00:00', i % 731), "
-        "CASE WHEN i % 3 = 0 THEN 'E' ELSE 'S' END, CASE WHEN i % 3 = 0 THEN 30 ELSE 1 + i % 7 END, "
-        "CASE WHEN i % 3 = 0 THEN 10 + i % 13 ELSE NULL END FROM n").arg(kMovements).arg(kMaterials),
+        "SELECT i, 1 + i % %2, 1 + i % 3, 1 + (i % 3) / 2, add_days('2024-01-01 08:00:00', i % "
+        "731), "
+        "CASE WHEN i % 3 = 0 THEN 'E' ELSE 'S' END, CASE WHEN i % 3 = 0 THEN 30 ELSE 1 + i % 7 "
+        "END, "
+        "CASE WHEN i % 3 = 0 THEN 10 + i % 13 ELSE NULL END FROM n")
+        .arg(kMovements)
+        .arg(kMaterials),
 };
 
 // Per-batch counts (quantity, waiting, approved, refused, in purchasing, bought, written off)
@@ -104,12 +121,16 @@ QString statusCounts(const QString& source) {
     return s.trimmed();
 }
 
-const QString kStock = QStringLiteral(
-    "SELECT COALESCE(SUM(CASE WHEN m.tipo = 'E' THEN m.quantidade ELSE -m.quantidade END), 0) FROM vorta_mat.movimento_estoque m "
-    "WHERE m.codigo_material = 4242 AND m.codigo_almoxarifado = 2 AND m.data < '2025-06-16 00:00:00'");
-const QString kIssues = QStringLiteral(
-    "SELECT COALESCE(SUM(m.quantidade), 0) FROM vorta_mat.movimento_estoque m WHERE m.codigo_material = 4242 AND m.tipo = 'S' "
-    "AND m.data >= '2025-01-01 00:00:00' AND m.data < '2025-07-01 00:00:00' AND m.codigo_empresa = 1");
+const QString kStock =
+    QStringLiteral("SELECT COALESCE(SUM(CASE WHEN m.tipo = 'E' THEN m.quantidade ELSE "
+                   "-m.quantidade END), 0) FROM vorta_mat.movimento_estoque m "
+                   "WHERE m.codigo_material = 4242 AND m.codigo_almoxarifado = 2 AND m.data < "
+                   "'2025-06-16 00:00:00'");
+const QString kIssues =
+    QStringLiteral("SELECT COALESCE(SUM(m.quantidade), 0) FROM vorta_mat.movimento_estoque m WHERE "
+                   "m.codigo_material = 4242 AND m.tipo = 'S' "
+                   "AND m.data >= '2025-01-01 00:00:00' AND m.data < '2025-07-01 00:00:00' AND "
+                   "m.codigo_empresa = 1");
 
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
@@ -139,14 +160,17 @@ double timeClient(const QString& url, const QString& sql) {
     if (u.kind == DbUrl::Kind::SQLite) {
         program = QStringLiteral("sqlite3");
         for (const QString& schema : Database::schemaNames())
-            script += QStringLiteral("ATTACH DATABASE '%1' AS %2;\n").arg(QDir(u.path).filePath(schema + QStringLiteral(".db")), schema);
-        script += QStringLiteral("PRAGMA case_sensitive_like = ON;\n.timer on\n.output /dev/null\n");
+            script += QStringLiteral("ATTACH DATABASE '%1' AS %2;\n")
+                          .arg(QDir(u.path).filePath(schema + QStringLiteral(".db")), schema);
+        script +=
+            QStringLiteral("PRAGMA case_sensitive_like = ON;\n.timer on\n.output /dev/null\n");
         args << QDir(u.path).filePath(QStringLiteral("main.db"));
         timing.setPattern(QStringLiteral("Run Time: real ([0-9.]+)"));
     } else {
         program = QStringLiteral("psql");
-        args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-h") << u.host << QStringLiteral("-p")
-             << QString::number(u.port) << QStringLiteral("-U") << u.user << u.database;
+        args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-h") << u.host
+             << QStringLiteral("-p") << QString::number(u.port) << QStringLiteral("-U") << u.user
+             << u.database;
         script += QStringLiteral("\\timing on\n\\o /dev/null\n");
         timing.setPattern(QStringLiteral("Time: ([0-9.]+) ms"));
     }
@@ -174,13 +198,16 @@ double timeClient(const QString& url, const QString& sql) {
 void report(const QString& what, double ours, double client) {
     out << QStringLiteral("%1: %2 ms").arg(what, -52).arg(ours, 0, 'f', 2);
     if (client > 0)
-        out << QStringLiteral("   client %1 ms   ratio %2").arg(client, 0, 'f', 2).arg(ours / client, 0, 'f', 2);
+        out << QStringLiteral("   client %1 ms   ratio %2")
+                   .arg(client, 0, 'f', 2)
+                   .arg(ours / client, 0, 'f', 2);
     out << "\n";
     out.flush();
 }
 
 void explain(const Database& db, const QString& sql) {
-    const QString prefix = db.isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ");
+    const QString prefix =
+        db.isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ");
     QSqlQuery q = db.exec(prefix + sql);
     while (q.next())
         out << "    " << q.value(db.isSQLite() ? 3 : 0).toString() << "\n";
@@ -218,11 +245,16 @@ int main(int argc, char** argv) {
                 tx.commit();
             }
             db.exec(db.isSQLite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
-            out << QStringLiteral("generation: %1 materials, %2 batches, %3 requisitions, %4 stock movements in %5 s\n")
-                       .arg(kMaterials).arg(kBatches).arg(kRequisitions).arg(kMovements)
+            out << QStringLiteral("generation: %1 materials, %2 batches, %3 requisitions, %4 stock "
+                                  "movements in %5 s\n")
+                       .arg(kMaterials)
+                       .arg(kBatches)
+                       .arg(kRequisitions)
+                       .arg(kMovements)
                        .arg(t.elapsed() / 1000.0, 0, 'f', 1);
 
-            const QString viaView = statusCounts(QStringLiteral("vorta_mat.v_solicitacao_compra_usuario"));
+            const QString viaView =
+                statusCounts(QStringLiteral("vorta_mat.v_solicitacao_compra_usuario"));
             const QString viaTable = statusCounts(QStringLiteral("vorta_mat.solicitacao_compra"));
             const int batches = [&] {
                 QSqlQuery q = db.exec(viaView);
@@ -234,18 +266,21 @@ int main(int argc, char** argv) {
             out << "status counts of company 1, June 2025: " << batches << " batches\n";
             report(QStringLiteral("status counts through the view"), timeStatement(db, viaView), 0);
             // The command-line client has no module routines, so it reads the table under the view.
-            report(QStringLiteral("status counts on the requisition table"), timeStatement(db, viaTable),
-                   timeClient(url, viaTable));
+            report(QStringLiteral("status counts on the requisition table"),
+                   timeStatement(db, viaTable), timeClient(url, viaTable));
             report(QStringLiteral("estoque_atual_almoxarifado (routine)"),
                    timeStatement(db, QStringLiteral("SELECT estoque_atual_almoxarifado(?, ?, ?)"),
                                  {4242, 2, QDateTime(QDate(2025, 6, 15), QTime(10, 0))}),
                    0);
-            report(QStringLiteral("stock figure (the routine's statement)"), timeStatement(db, kStock), timeClient(url, kStock));
+            report(QStringLiteral("stock figure (the routine's statement)"),
+                   timeStatement(db, kStock), timeClient(url, kStock));
             report(QStringLiteral("saidas (routine)"),
                    timeStatement(db, QStringLiteral("SELECT saidas(?, ?, ?, ?)"),
-                                 {4242, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 6, 30), QTime(0, 0)), 1}),
+                                 {4242, QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
+                                  QDateTime(QDate(2025, 6, 30), QTime(0, 0)), 1}),
                    0);
-            report(QStringLiteral("issues (the routine's statement)"), timeStatement(db, kIssues), timeClient(url, kIssues));
+            report(QStringLiteral("issues (the routine's statement)"), timeStatement(db, kIssues),
+                   timeClient(url, kIssues));
             out << "plan of the status counts:\n";
             explain(db, viaView);
             out << "plan of the stock figure:\n";
@@ -257,7 +292,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     if (!pgName.isEmpty()) {
-        Database(QStringLiteral("admin")).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName));
+        Database(QStringLiteral("admin"))
+            .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName));
         Database::close(QStringLiteral("admin"));
     }
     return status;

@@ -26,7 +26,8 @@ DbUrl DbUrl::parse(const QString& text) {
         rest = text.mid(alt.size());
     else
         throw ConnectionError(
-            QStringLiteral("URL inválida (use sqlite:PASTA ou postgresql://usuario@host:porta/banco): %1")
+            QStringLiteral(
+                "URL inválida (use sqlite:PASTA ou postgresql://usuario@host:porta/banco): %1")
                 .arg(text));
     url.kind = Kind::PostgreSQL;
     const int at = rest.indexOf(QLatin1Char('@'));

@@ -12,7 +12,7 @@ public:
     enum class Target { SQLite, PostgreSQL };
 
     struct Routine {
-        QString name;      // lower case
+        QString name; // lower case
         bool procedure = false;
         QString signature; // "(a NUMERIC, b TIMESTAMP)"
         QStringList argTypes;

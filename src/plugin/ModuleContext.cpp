@@ -16,8 +16,8 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "U_SolicitacaoCompraLote.h"
 #include "U_Relatorio_Default5.h"
+#include "U_SolicitacaoCompraLote.h"
 #include "U_VORTA.h"
 
 #include <QApplication>

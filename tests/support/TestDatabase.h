@@ -25,7 +25,8 @@ public:
     bool isPostgres() const;
 
     // Another connection to the same database (a second session, for isolation tests).
-    Database openSecond(const QString& connectionName, const QString& user = QStringLiteral("DEMO")) const;
+    Database openSecond(const QString& connectionName,
+                        const QString& user = QStringLiteral("DEMO")) const;
 
     // The backend under test, as a short word for test names and skips.
     static QString backendName();
