@@ -1,5 +1,6 @@
 # The two commands: `make run` and `make test`. Everything else is here to serve them.
 BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -23,11 +24,14 @@ run: demo
 test: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/test
 
-bench: build
-	@scripts/bench
+# The benchmarks measure a build without assertions, in a folder of their own.
+bench: setup
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_ASSERTIONS=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@BUILD_DIR=$(BENCH_DIR) scripts/bench
 
 format:
 	@find src apps tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)
