@@ -362,7 +362,9 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
         return text == c.checkedValue ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_alignment[column]);
+        // As a plain int: a QFlags value would register its type from inside the plug-in, and
+        // Qt's type registry keeps pointing into the library after it is unloaded.
+        return int(m_alignment[column]);
     case ColumnKindRole:
         return int(c.kind);
     case Qt::ForegroundRole: {
@@ -396,7 +398,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
         return field >= 0 && m_query ? m_query->field(field).displayLabel() : c.fieldName;
     }
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return int(Qt::AlignCenter);
     return {};
 }
 
