@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <QUuid>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -74,6 +76,31 @@ bool libraryMapped() {
         return false;
     dlclose(handle);
     return true;
+}
+
+// The address ranges the plug-in occupies while it is loaded.
+QList<QPair<quintptr, quintptr>> libraryRanges() {
+    struct Search {
+        QByteArray path;
+        QList<QPair<quintptr, quintptr>> ranges;
+    } search{QFile::encodeName(QFileInfo(kPluginPath).canonicalFilePath()), {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (!info->dlpi_name ||
+                QFileInfo(QFile::decodeName(info->dlpi_name)).canonicalFilePath() !=
+                    QFile::decodeName(s->path))
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type == PT_LOAD)
+                    s->ranges.append({quintptr(info->dlpi_addr + ph.p_vaddr),
+                                      quintptr(info->dlpi_addr + ph.p_vaddr + ph.p_memsz)});
+            }
+            return 0;
+        },
+        &search);
+    return search.ranges;
 }
 
 // The server clock of the SQLite tests: the host replaces sysdate() on its connection, as a
@@ -292,6 +319,7 @@ private slots:
     void modalClockTolerance();
     void modelessIgnoresTheClock();
     void modelessScreensGoWhenClosed();
+    void noTypeRegistrationPointsIntoTheLibrary();
     void unloadWithAModelessScreenOpen();
     void secondLoadStartsClean();
     void libraryKeptMappedStartsCleanAtDBSync();
@@ -517,6 +545,30 @@ void TstPlugin::modelessScreensGoWhenClosed() {
     QTRY_VERIFY(!first);
     QCOMPARE(windowsNamed(kScreen).size(), 1);
 
+    plugin.LibExit();
+    QVERIFY(plugin.unload());
+}
+
+// Qt's type registry outlives the library: a type registered from inside it would leave the
+// registry pointing into unmapped memory after the unload, and the next load would crash on it.
+void TstPlugin::noTypeRegistrationPointsIntoTheLibrary() {
+    Plugin plugin;
+    QVERIFY(plugin.load());
+    plugin.DBSync(m_host->name());
+    plugin.executa(false);
+    QWidget* screen = visibleScreen();
+    QVERIFY(screen);
+    screen->grab(); // paints the grid: the model answers every role it knows
+    const auto ranges = libraryRanges();
+    QVERIFY(!ranges.isEmpty());
+    for (int id = QMetaType::User; id < QMetaType::User + 4096; ++id) {
+        const QMetaType type(id);
+        if (!type.isValid())
+            continue;
+        const auto address = quintptr(type.iface());
+        for (const auto& range : ranges)
+            QVERIFY2(address < range.first || address >= range.second, type.name());
+    }
     plugin.LibExit();
     QVERIFY(plugin.unload());
 }
