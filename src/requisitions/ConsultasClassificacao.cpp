@@ -84,7 +84,9 @@ const char* const kTipoMaterial =
 // ---- accounting codes
 
 // A code belongs to the company when a leaf ledger account of the company, or of the company
-// the company is a branch of, carries it. %1 is the code's column.
+// the company is a branch of, carries it. %1 is the code's column. The leaf test is written out
+// (no child account: what pkg_conta_contabil_possui_filhos counts) because it runs for every
+// code of the company, and a routine call per code costs more than the rest of the statement.
 const char* const kPertence = R"(EXISTS (SELECT 1
                  FROM VORTA_FIS.CONTA_CONTABIL C
                 WHERE C.CONTA = %1
@@ -92,7 +94,9 @@ const char* const kPertence = R"(EXISTS (SELECT 1
                        OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA
                                                  FROM VORTA_FIS.FILIAL FI
                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))
-                  AND pkg_conta_contabil_possui_filhos(C.CODIGO_CONTA_CONTABIL) = 0))";
+                  AND NOT EXISTS (SELECT 1
+                                    FROM VORTA_FIS.CONTA_CONTABIL CF
+                                   WHERE CF.CODIGO_CONTA_CONTABIL_PAI = C.CODIGO_CONTA_CONTABIL)))";
 
 // The configured codes of the family and group: those of GRUPO_OBJETO_EMPENHO and the group's
 // own (each must be a commitment: the caller reads them from EMPENHO).
@@ -113,16 +117,18 @@ const char* const kConfigurados = R"((SELECT GOE.CODIGO_EMPENHO
 QString uniaoContasValidas() {
     const QString configurados = QString::fromUtf8(kConfigurados);
     const QString pertence = QString::fromUtf8(kPertence);
+    // The group's test first: it does not depend on the row, and when it fails no code of the
+    // company is looked at.
     return QStringLiteral("SELECT E.DESCRICAO AS \"DESCRIÇÃO\", E.CODIGO_EMPENHO AS \"CÓDIGO\", "
                           "'0' AS mensagem\n"
                           "  FROM VORTA_GER.EMPENHO E\n"
-                          " WHERE E.ATIVO = 1\n"
-                          "   AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
-                          "   AND %1\n"
-                          "   AND NOT EXISTS (SELECT 1\n"
+                          " WHERE NOT EXISTS (SELECT 1\n"
                           "                     FROM VORTA_GER.EMPENHO K\n"
                           "                    WHERE K.CODIGO_EMPENHO IN %2\n"
                           "                      AND %3)\n"
+                          "   AND E.ATIVO = 1\n"
+                          "   AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
+                          "   AND %1\n"
                           "UNION\n"
                           "SELECT E.DESCRICAO, E.CODIGO_EMPENHO, '1'\n"
                           "  FROM VORTA_GER.EMPENHO E\n"
@@ -137,7 +143,9 @@ const char* const kOrdemContasValidas = R"( ORDER BY CASE WHEN EXISTS (SELECT 1
                                      FROM VORTA_FIS.CONTA_CONTABIL P
                                     WHERE P.CONTA = Q."CÓDIGO"
                                       AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                                      AND pkg_conta_contabil_possui_filhos(P.CODIGO_CONTA_CONTABIL) = 0)
+                                      AND NOT EXISTS (SELECT 1
+                                                        FROM VORTA_FIS.CONTA_CONTABIL PF
+                                                       WHERE PF.CODIGO_CONTA_CONTABIL_PAI = P.CODIGO_CONTA_CONTABIL))
                THEN 0 ELSE 1 END,
           Q."CÓDIGO")";
 
@@ -660,6 +668,42 @@ Pesquisa pesquisaObjetoCusto(const QString& username,
         p.valores.insert(QStringLiteral("CODIGO_CONTA_CONTABIL"), *codigoContaContabil);
     }
     return p;
+}
+
+// ---- statement texts -------------------------------------------------------------------
+
+QString sqlValidacao() {
+    return QString::fromUtf8(kValidacao);
+}
+QString sqlChecagem() {
+    return QString::fromUtf8(kChecagem);
+}
+QString sqlPesquisaMaterial() {
+    return QString::fromUtf8(kPesquisaMaterial);
+}
+QString sqlUtilizaLeadTime() {
+    return QString::fromUtf8(kUtilizaLeadTime);
+}
+QString sqlLeadTime() {
+    return QString::fromUtf8(kLeadTime);
+}
+QString sqlFamiliaGrupo() {
+    return QString::fromUtf8(kFamiliaGrupo);
+}
+QString sqlTipoMaterial() {
+    return QString::fromUtf8(kTipoMaterial);
+}
+QString sqlEmpenho() {
+    return QString::fromUtf8(kEmpenho);
+}
+QString sqlObjetoCusto() {
+    return QString::fromUtf8(kObjetoCusto);
+}
+QString sqlChecagem3() {
+    return QString::fromUtf8(kChecagem3);
+}
+QString sqlPermissaoEmpenho() {
+    return QString::fromUtf8(kPermissaoEmpenho);
 }
 
 } // namespace vorta::ConsultasClassificacao

@@ -221,4 +221,20 @@ Pesquisa pesquisaEmpenho(bool planoContasUnificado, qlonglong codigoEmpresa,
 Pesquisa pesquisaObjetoCusto(const QString& username,
                              std::optional<qlonglong> codigoContaContabil = {});
 
+// ---- statement texts -------------------------------------------------------------------
+
+// The texts the calls above run, for a screen that keeps them in queries of its own and for
+// measuring them alone. Parameters as named in each call's comment.
+QString sqlValidacao();        // COD_MATERIAL
+QString sqlChecagem();         // CODIGO_FAMILIA, CODIGO_GRUPO
+QString sqlPesquisaMaterial(); // material
+QString sqlUtilizaLeadTime();  // none
+QString sqlLeadTime();         // material
+QString sqlFamiliaGrupo();     // cod_material
+QString sqlTipoMaterial();     // cod_material
+QString sqlEmpenho();          // empenho
+QString sqlObjetoCusto();      // objeto
+QString sqlChecagem3();        // CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_EMPENHO
+QString sqlPermissaoEmpenho(); // username
+
 } // namespace vorta::ConsultasClassificacao
