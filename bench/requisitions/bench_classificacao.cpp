@@ -366,6 +366,17 @@ int main(int argc, char** argv) {
                 runBare(db, *b);
         });
         report(QStringLiteral("material exit of a stock item (9 statements)"), exit, exitBare);
+        out << "  the exit's statements alone:";
+        const QStringList nomes{"block",      "stock check",    "q_validacao",
+                                "Q_Checagem", "valid codes",    "Q_Pesquisa_Material",
+                                "figures",    "lead-time flag", "Q_Lead_Time"};
+        int i = 0;
+        for (const Bare* b : {&bloqueio, &estoque, &validacao, &checagem, &contas, &descricoes,
+                              &figuras, &usaLeadTime, &leadTime})
+            out << QStringLiteral(" %1 %2;")
+                       .arg(nomes.at(i++))
+                       .arg(timed([&] { runBare(db, *b); }), 0, 'f', 2);
+        out << "\n";
 
         out << "plan of the stock figures:\n";
         explain(db, figuras);

@@ -6,6 +6,7 @@
 #include "U_VORTA.h"
 
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QtMath>
 
 #include <memory>
@@ -83,14 +84,14 @@ const char* const kTipoMaterial =
 
 // ---- accounting codes
 
-// A code belongs to the company when a leaf ledger account of the company, or of the company
-// the company is a branch of, carries it. %1 is the code's column. The leaf test is written out
-// (no child account: what pkg_conta_contabil_possui_filhos counts) because it runs for every
-// code of the company, and a routine call per code costs more than the rest of the statement.
-const char* const kPertence = R"(EXISTS (SELECT 1
+// The codes that belong to the company: those of its leaf ledger accounts and of the leaf
+// accounts of the company it is a branch of. One set for the whole statement (the database
+// builds it once), instead of a test per code: the fallback reads every code of the company.
+// The leaf test is written out (no child account: what pkg_conta_contabil_possui_filhos counts)
+// for the same reason.
+const char* const kDaEmpresa = R"((SELECT C.CONTA
                  FROM VORTA_FIS.CONTA_CONTABIL C
-                WHERE C.CONTA = %1
-                  AND (C.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                WHERE (C.CODIGO_EMPRESA = :CODIGO_EMPRESA
                        OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA
                                                  FROM VORTA_FIS.FILIAL FI
                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))
@@ -115,8 +116,6 @@ const char* const kConfigurados = R"((SELECT GOE.CODIGO_EMPENHO
 // The union of the valid codes: every active financial code of the company ("0") when no
 // configured code belongs to it, and the configured codes that belong to it ("1").
 QString uniaoContasValidas() {
-    const QString configurados = QString::fromUtf8(kConfigurados);
-    const QString pertence = QString::fromUtf8(kPertence);
     // The group's test first: it does not depend on the row, and when it fails no code of the
     // company is looked at.
     return QStringLiteral("SELECT E.DESCRICAO AS \"DESCRIÇÃO\", E.CODIGO_EMPENHO AS \"CÓDIGO\", "
@@ -125,27 +124,25 @@ QString uniaoContasValidas() {
                           " WHERE NOT EXISTS (SELECT 1\n"
                           "                     FROM VORTA_GER.EMPENHO K\n"
                           "                    WHERE K.CODIGO_EMPENHO IN %2\n"
-                          "                      AND %3)\n"
+                          "                      AND K.CODIGO_EMPENHO IN %1)\n"
                           "   AND E.ATIVO = 1\n"
                           "   AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
-                          "   AND %1\n"
+                          "   AND E.CODIGO_EMPENHO IN %1\n"
                           "UNION\n"
                           "SELECT E.DESCRICAO, E.CODIGO_EMPENHO, '1'\n"
                           "  FROM VORTA_GER.EMPENHO E\n"
                           " WHERE E.CODIGO_EMPENHO IN %2\n"
-                          "   AND %1")
-        .arg(pertence.arg(QStringLiteral("E.CODIGO_EMPENHO")), configurados,
-             pertence.arg(QStringLiteral("K.CODIGO_EMPENHO")));
+                          "   AND E.CODIGO_EMPENHO IN %1")
+        .arg(QString::fromUtf8(kDaEmpresa), QString::fromUtf8(kConfigurados));
 }
 
 // Codes of a leaf account of the company itself before those seen through its head office.
-const char* const kOrdemContasValidas = R"( ORDER BY CASE WHEN EXISTS (SELECT 1
-                                     FROM VORTA_FIS.CONTA_CONTABIL P
-                                    WHERE P.CONTA = Q."CÓDIGO"
-                                      AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                                      AND NOT EXISTS (SELECT 1
-                                                        FROM VORTA_FIS.CONTA_CONTABIL PF
-                                                       WHERE PF.CODIGO_CONTA_CONTABIL_PAI = P.CODIGO_CONTA_CONTABIL))
+const char* const kOrdemContasValidas = R"( ORDER BY CASE WHEN Q."CÓDIGO" IN (SELECT P.CONTA
+                                       FROM VORTA_FIS.CONTA_CONTABIL P
+                                      WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                                        AND NOT EXISTS (SELECT 1
+                                                          FROM VORTA_FIS.CONTA_CONTABIL PF
+                                                         WHERE PF.CODIGO_CONTA_CONTABIL_PAI = P.CODIGO_CONTA_CONTABIL))
                THEN 0 ELSE 1 END,
           Q."CÓDIGO")";
 
@@ -477,10 +474,13 @@ QList<ContaValida> Q_Verifica_conta_contabil(qlonglong codigoEmpresa, qlonglong 
     bind(*q, "CODIGO_GRUPO", codigoGrupo);
     if (codigoEmpenho)
         bind(*q, "CODIGO_EMPENHO", *codigoEmpenho);
-    q->open();
+    // Read straight from the driver: without a code filter the list may hold every code of the
+    // company, and the callers only read it.
+    const ParsedSql parsed = parseSql(q->sqlText());
+    QSqlQuery r = q->database().exec(parsed.text, q->params().bindValues(parsed.occurrences));
     QList<ContaValida> rows;
-    for (q->first(); !q->isEof(); q->next())
-        rows.append({q->field(0).asString(), codigo(q->field(1)), q->field(2).asString()});
+    while (r.next())
+        rows.append({r.value(0).toString(), codigo(r.value(1)), r.value(2).toString()});
     return rows;
 }
 
