@@ -376,6 +376,20 @@ int main(int argc, char** argv) {
             out << QStringLiteral(" %1 %2;")
                        .arg(nomes.at(i++))
                        .arg(timed([&] { runBare(db, *b); }), 0, 'f', 2);
+        out << "\n  the exit's calls:";
+        const std::vector<std::pair<QString, std::function<void()>>> chamadas{
+            {"block", [&] { MaterialEstaBloqueado(double(material)); }},
+            {"stock check", [&] { CC::checagemEstoque(material, CC::kTipoEstoque, almoxarifado); }},
+            {"q_validacao", [&] { CC::q_validacao(material); }},
+            {"Q_Checagem", [&] { CC::Q_Checagem(fg->codigoFamilia, fg->codigoGrupo); }},
+            {"valid codes",
+             [&] { CC::Q_Verifica_conta_contabil(empresa, fg->codigoFamilia, fg->codigoGrupo); }},
+            {"Q_Pesquisa_Material", [&] { CC::Q_Pesquisa_Material(material); }},
+            {"figures", [&] { CC::figurasEstoque(p); }},
+            {"lead-time flag", [&] { CC::utilizaLeadTime(); }},
+            {"Q_Lead_Time", [&] { CC::Q_Lead_Time(material); }}};
+        for (const auto& [nome, chamada] : chamadas)
+            out << QStringLiteral(" %1 %2;").arg(nome).arg(timed(chamada), 0, 'f', 2);
         out << "\n";
 
         out << "plan of the stock figures:\n";

@@ -84,11 +84,22 @@ const char* const kTipoMaterial =
 
 // ---- accounting codes
 
-// The codes that belong to the company: those of its leaf ledger accounts and of the leaf
-// accounts of the company it is a branch of. One set for the whole statement (the database
-// builds it once), instead of a test per code: the fallback reads every code of the company.
-// The leaf test is written out (no child account: what pkg_conta_contabil_possui_filhos counts)
-// for the same reason.
+// A code belongs to the company when a leaf ledger account of the company, or of the company
+// it is a branch of, carries it. The leaf test is written out (no child account: what
+// pkg_conta_contabil_possui_filhos counts): the fallback runs it for every account of the
+// company, where a routine call per account would cost more than the rest of the statement.
+// As a test of one code (%1 its column), for the few configured codes:
+const char* const kPertence = R"(EXISTS (SELECT 1
+                 FROM VORTA_FIS.CONTA_CONTABIL C
+                WHERE C.CONTA = %1
+                  AND (C.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                       OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA
+                                                 FROM VORTA_FIS.FILIAL FI
+                                                WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))
+                  AND NOT EXISTS (SELECT 1
+                                    FROM VORTA_FIS.CONTA_CONTABIL CF
+                                   WHERE CF.CODIGO_CONTA_CONTABIL_PAI = C.CODIGO_CONTA_CONTABIL)))";
+// and as one set, built once, for the fallback that reads every code of the company:
 const char* const kDaEmpresa = R"((SELECT C.CONTA
                  FROM VORTA_FIS.CONTA_CONTABIL C
                 WHERE (C.CODIGO_EMPRESA = :CODIGO_EMPRESA
@@ -116,6 +127,7 @@ const char* const kConfigurados = R"((SELECT GOE.CODIGO_EMPENHO
 // The union of the valid codes: every active financial code of the company ("0") when no
 // configured code belongs to it, and the configured codes that belong to it ("1").
 QString uniaoContasValidas() {
+    const QString pertence = QString::fromUtf8(kPertence);
     // The group's test first: it does not depend on the row, and when it fails no code of the
     // company is looked at.
     return QStringLiteral("SELECT E.DESCRICAO AS \"DESCRIÇÃO\", E.CODIGO_EMPENHO AS \"CÓDIGO\", "
@@ -124,7 +136,7 @@ QString uniaoContasValidas() {
                           " WHERE NOT EXISTS (SELECT 1\n"
                           "                     FROM VORTA_GER.EMPENHO K\n"
                           "                    WHERE K.CODIGO_EMPENHO IN %2\n"
-                          "                      AND K.CODIGO_EMPENHO IN %1)\n"
+                          "                      AND %3)\n"
                           "   AND E.ATIVO = 1\n"
                           "   AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
                           "   AND E.CODIGO_EMPENHO IN %1\n"
@@ -132,17 +144,20 @@ QString uniaoContasValidas() {
                           "SELECT E.DESCRICAO, E.CODIGO_EMPENHO, '1'\n"
                           "  FROM VORTA_GER.EMPENHO E\n"
                           " WHERE E.CODIGO_EMPENHO IN %2\n"
-                          "   AND E.CODIGO_EMPENHO IN %1")
-        .arg(QString::fromUtf8(kDaEmpresa), QString::fromUtf8(kConfigurados));
+                          "   AND %4")
+        .arg(QString::fromUtf8(kDaEmpresa), QString::fromUtf8(kConfigurados),
+             pertence.arg(QStringLiteral("K.CODIGO_EMPENHO")),
+             pertence.arg(QStringLiteral("E.CODIGO_EMPENHO")));
 }
 
 // Codes of a leaf account of the company itself before those seen through its head office.
-const char* const kOrdemContasValidas = R"( ORDER BY CASE WHEN Q."CÓDIGO" IN (SELECT P.CONTA
-                                       FROM VORTA_FIS.CONTA_CONTABIL P
-                                      WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                                        AND NOT EXISTS (SELECT 1
-                                                          FROM VORTA_FIS.CONTA_CONTABIL PF
-                                                         WHERE PF.CODIGO_CONTA_CONTABIL_PAI = P.CODIGO_CONTA_CONTABIL))
+const char* const kOrdemContasValidas = R"( ORDER BY CASE WHEN EXISTS (SELECT 1
+                                     FROM VORTA_FIS.CONTA_CONTABIL P
+                                    WHERE P.CONTA = Q."CÓDIGO"
+                                      AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                                      AND NOT EXISTS (SELECT 1
+                                                        FROM VORTA_FIS.CONTA_CONTABIL PF
+                                                       WHERE PF.CODIGO_CONTA_CONTABIL_PAI = P.CODIGO_CONTA_CONTABIL))
                THEN 0 ELSE 1 END,
           Q."CÓDIGO")";
 
