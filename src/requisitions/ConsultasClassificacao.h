@@ -100,10 +100,10 @@ struct ContaValida {
     qlonglong codigo = 0;
     QString mensagem;
 };
-// Q_Verifica_conta_contabil (no tag) with or without its last line "WHERE CÓDIGO =
-// :CODIGO_EMPENHO"; parameters CODIGO_EMPRESA, CODIGO_FAMILIA, CODIGO_GRUPO (and
-// CODIGO_EMPENHO). Columns "DESCRIÇÃO", "CÓDIGO", mensagem; ordered own company first, then by
-// code.
+// Q_Verifica_conta_contabil (no tag) with or without the filter line "WHERE "CÓDIGO" =
+// :CODIGO_EMPENHO" around the union (the line before the ORDER BY; empty when off); parameters
+// CODIGO_EMPRESA, CODIGO_FAMILIA, CODIGO_GRUPO (and CODIGO_EMPENHO). Columns "DESCRIÇÃO",
+// "CÓDIGO", mensagem; codes of the company's own accounts first, then by code.
 QString sqlVerificaContaContabil(bool comFiltro);
 // The filter line itself, as the handlers put it in place.
 QString filtroVerificaContaContabil();
