@@ -128,8 +128,7 @@ const char* const kConfigurados = R"((SELECT GOE.CODIGO_EMPENHO
 // configured code belongs to it, and the configured codes that belong to it ("1").
 QString uniaoContasValidas() {
     const QString pertence = QString::fromUtf8(kPertence);
-    // The group's test first: it does not depend on the row, and when it fails no code of the
-    // company is looked at.
+    // The group's test does not depend on the row: both databases evaluate it once.
     return QStringLiteral("SELECT E.DESCRICAO AS \"DESCRIÇÃO\", E.CODIGO_EMPENHO AS \"CÓDIGO\", "
                           "'0' AS mensagem\n"
                           "  FROM VORTA_GER.EMPENHO E\n"
