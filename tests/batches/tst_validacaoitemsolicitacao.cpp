@@ -81,28 +81,27 @@ public:
             return {};
         const QVariant empresa = m_item.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
         QSqlQuery q = m_db.exec(
-            QStringLiteral(
-                "SELECT cc.possui_centro_custo, "
-                "       (SELECT COUNT(*) FROM vorta_fis.conta_contabil_objeto_custo o "
-                "         WHERE o.codigo_conta_contabil = cc.codigo_conta_contabil) "
-                "         AS possui_objeto_custo, "
-                "       cc.codigo_conta_contabil "
-                "  FROM vorta_ger.empenho e "
-                "  JOIN vorta_fis.conta_contabil cc ON cc.conta = e.codigo_empenho "
-                " WHERE e.codigo_empenho = ? "
-                "   AND (cc.codigo_empresa = ? OR cc.codigo_empresa IN "
-                "        (SELECT f.codigo_empresa FROM vorta_fis.filial f "
-                "          WHERE f.codigo_empresa_filial = ?)) "
-                " ORDER BY CASE WHEN cc.codigo_empresa = ? THEN 0 ELSE 1 END, "
-                "          cc.codigo_conta_contabil"),
+            QStringLiteral("SELECT cc.possui_centro_custo, "
+                           "       (SELECT COUNT(*) FROM vorta_fis.conta_contabil_objeto_custo o "
+                           "         WHERE o.codigo_conta_contabil = cc.codigo_conta_contabil) "
+                           "         AS possui_objeto_custo, "
+                           "       cc.codigo_conta_contabil "
+                           "  FROM vorta_ger.empenho e "
+                           "  JOIN vorta_fis.conta_contabil cc ON cc.conta = e.codigo_empenho "
+                           " WHERE e.codigo_empenho = ? "
+                           "   AND (cc.codigo_empresa = ? OR cc.codigo_empresa IN "
+                           "        (SELECT f.codigo_empresa FROM vorta_fis.filial f "
+                           "          WHERE f.codigo_empresa_filial = ?)) "
+                           " ORDER BY CASE WHEN cc.codigo_empresa = ? THEN 0 ELSE 1 END, "
+                           "          cc.codigo_conta_contabil"),
             {codigoEmpenho.toLongLong(), empresa, empresa, empresa});
         return q.next() ? q.record() : QSqlRecord();
     }
     void executaSaidaContaContabil() override {
         ++saidasConta;
         if (recusaSaidaConta) {
-            Dialogs::messageDlg(QStringLiteral("Conta recusada pela saída"),
-                                Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
+            Dialogs::messageDlg(QStringLiteral("Conta recusada pela saída"), Dialogs::Kind::Warning,
+                                Dialogs::Buttons::Ok);
             focaCampo(Campo::ContaContabil);
             throw Abort();
         }
@@ -355,8 +354,8 @@ bool TstValidacaoItemSolicitacao::salva(const Caso& c) {
 
     m_lote = std::make_unique<Query>();
     m_lote->setDatabaseName(DatabaseAliases::dataBase());
-    m_lote->setSqlText(QStringLiteral(
-        "SELECT * FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = :id"));
+    m_lote->setSqlText(
+        QStringLiteral("SELECT * FROM vorta_mat.solicitacao_lote WHERE id_solicitacao_lote = :id"));
     m_lote->params().byName(QStringLiteral("id")).setAsInteger(c.lote);
     m_lote->open();
 
@@ -476,8 +475,7 @@ void TstValidacaoItemSolicitacao::verificaRecusa() {
     QVERIFY(!salva(semPreparo));
     QCOMPARE(mensagens.texts(), QStringList{caso.mensagem});
     QCOMPARE(int(mensagens.last().kind), int(caso.tipoDialogo));
-    const QList<int> focos =
-        caso.foco == kSemFoco ? QList<int>{} : QList<int>{caso.foco};
+    const QList<int> focos = caso.foco == kSemFoco ? QList<int>{} : QList<int>{caso.foco};
     QCOMPARE(m_tela->focos, focos);
     // The row stays in edit on the screen, and the database holds what it held.
     QCOMPARE(m_item->state(), caso.edita ? Query::State::Edit : Query::State::Insert);
@@ -522,9 +520,8 @@ void TstValidacaoItemSolicitacao::alcadaPorObjetoCusto_data() {
     faixas.preparo << guardado(601, 102, 2, 60);
     faixas.objetoCusto = 30;
     faixas.mensagem = Dialogs::displayText(
-        naoPode +
-        QString::fromUtf8("a Regra de Alçada (POR VALOR) para o Objeto de Custo 30 - "
-                          "Almoxarifado diverge da regra dos ítens já incluídos!"));
+        naoPode + QString::fromUtf8("a Regra de Alçada (POR VALOR) para o Objeto de Custo 30 - "
+                                    "Almoxarifado diverge da regra dos ítens já incluídos!"));
     QTest::newRow("value bands the batch's rule lacks") << faixas;
 
     // The reference is the lowest other item: editing the first item compares it with the
@@ -612,19 +609,18 @@ void TstValidacaoItemSolicitacao::material_data() {
     QTest::newRow("warehouse list: direct application in a stock item") << adNoAlmox;
 
     QTest::newRow("blocked by its history")
-        << caso(103, 1, "Não é possível realizar esta operação com um material bloqueado !",
-                almox);
+        << caso(103, 1, "Não é possível realizar esta operação com um material bloqueado !", almox);
     QTest::newRow("group the user may not request")
         << caso(109, 0, "Material inexistente ou não permitido!", almox);
-    QTest::newRow("unknown material") << caso(999, 0, "Material inexistente ou não permitido!",
-                                             almox);
+    QTest::newRow("unknown material")
+        << caso(999, 0, "Material inexistente ou não permitido!", almox);
     QTest::newRow("deactivated group")
         << caso(108, 0,
                 "Não será possível comprar este material, pois o grupo do mesmo está "
                 "desativado! \r(FAMILIA = 2 - Rolamentos; GRUPO = 2 - Inativo)",
                 almox);
-    QTest::newRow("a product")
-        << caso(107, 0, "ATENÇÃO: Informe um material válido, pois este, é um produto !", almox);
+    QTest::newRow("a product") << caso(
+        107, 0, "ATENÇÃO: Informe um material válido, pois este, é um produto !", almox);
     QTest::newRow("direct-application material in a stock item")
         << caso(102, 0,
                 "Material imcompatível com o tipo de solicitação\rPara o tipo de "
@@ -632,8 +628,7 @@ void TstValidacaoItemSolicitacao::material_data() {
                 "APLICAÇÃO DIRETA: Aceita materiais de estoque e materiais de aplicação direta",
                 almox);
     QTest::newRow("no default unit")
-        << caso(104, 1, "ATENÇÃO: Este material não possui uma unidade conversão default !",
-                almox);
+        << caso(104, 1, "ATENÇÃO: Este material não possui uma unidade conversão default !", almox);
     const char* naoLiberado = "ATENÇÃO: Este material não está liberado para compra.\rPor favor "
                               "entre em contato com o Departamento de Compras.";
     QTest::newRow("not released for purchase") << caso(105, 1, naoLiberado, almox);
@@ -722,7 +717,8 @@ void TstValidacaoItemSolicitacao::classificacaoConsumo_data() {
     QTest::newRow("no account, unified chart") << semConta;
 
     Caso semEmpenho = semConta;
-    semEmpenho.preparo = {QStringLiteral("UPDATE vorta.config_vorta SET plano_contas_unificado = 0")};
+    semEmpenho.preparo = {
+        QStringLiteral("UPDATE vorta.config_vorta SET plano_contas_unificado = 0")};
     semEmpenho.plano = 0;
     semEmpenho.mensagem = msg("É necessário informar o Empenho !");
     QTest::newRow("no commitment") << semEmpenho;
@@ -736,17 +732,16 @@ void TstValidacaoItemSolicitacao::classificacaoConsumo() {
 
 void TstValidacaoItemSolicitacao::camposDaTela_data() {
     QTest::addColumn<Caso>("caso");
-    for (auto [nome, quantidade] : {std::pair{"quantity zero", QVariant(0)},
-                                    std::pair{"quantity negative", QVariant(-1.5)},
-                                    std::pair{"quantity empty", QVariant()}}) {
+    for (auto [nome, quantidade] :
+         {std::pair{"quantity zero", QVariant(0)}, std::pair{"quantity negative", QVariant(-1.5)},
+          std::pair{"quantity empty", QVariant()}}) {
         Caso c;
         c.quantidade = quantidade;
         c.mensagem = msg("A quantidade deve ser maior ZERO !");
         c.foco = int(Campo::Quantidade);
         QTest::newRow(nome) << c;
     }
-    const QString pedido =
-        QDate::currentDate().addDays(-2).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString pedido = QDate::currentDate().addDays(-2).toString(QStringLiteral("dd/MM/yyyy"));
     Caso previsao;
     previsao.previsaoDias = -3;
     previsao.tipoDialogo = Dialogs::Kind::Warning;
@@ -805,9 +800,9 @@ void TstValidacaoItemSolicitacao::aceitos_data() {
     Caso filial;
     filial.lote = 2;
     filial.empresa = 2;
-    filial.preparo = {QStringLiteral(
-        "INSERT INTO vorta_mat.grupo_conta_contabil (codigo_familia, codigo_grupo, "
-        "codigo_empresa, conta_estoque) VALUES (1, 1, 2, 6)")};
+    filial.preparo = {
+        QStringLiteral("INSERT INTO vorta_mat.grupo_conta_contabil (codigo_familia, codigo_grupo, "
+                       "codigo_empresa, conta_estoque) VALUES (1, 1, 2, 6)")};
     QTest::newRow("branch item: the branch's own group account first")
         << filial << "S"
         << "UN" << QVariant(30) << QVariant(110402) << 1;
@@ -846,15 +841,14 @@ void TstValidacaoItemSolicitacao::aceitos_data() {
 
     Caso doze = semCentro;
     doze.empenho = qint64(310101000001);
-    QTest::newRow("twelve-digit account") << doze << "S"
-                                          << "UN" << QVariant() << QVariant(qint64(310101000001))
-                                          << 1;
+    QTest::newRow("twelve-digit account")
+        << doze << "S"
+        << "UN" << QVariant() << QVariant(qint64(310101000001)) << 1;
 
     Caso longo;
     longo.material = 5000000001;
-    QTest::newRow("material code beyond 32 bits")
-        << longo << "S"
-        << "UN" << QVariant(30) << QVariant(110401) << 1;
+    QTest::newRow("material code beyond 32 bits") << longo << "S"
+                                                  << "UN" << QVariant(30) << QVariant(110401) << 1;
 
     Caso semClassificacao = direta;
     semClassificacao.visivel = false;
@@ -871,9 +865,8 @@ void TstValidacaoItemSolicitacao::aceitos_data() {
 
     Caso semAlcadas;
     semAlcadas.preparo = {guardado(601, 102, 2, 10)};
-    QTest::newRow("authority off: types may mix")
-        << semAlcadas << "S"
-        << "UN" << QVariant(30) << QVariant(110401) << 1;
+    QTest::newRow("authority off: types may mix") << semAlcadas << "S"
+                                                  << "UN" << QVariant(30) << QVariant(110401) << 1;
 
     Caso mesmosNiveis;
     mesmosNiveis.preparo = {kAlcadasLigadas, guardado(601, 102, 2, 10)};
@@ -896,9 +889,8 @@ void TstValidacaoItemSolicitacao::aceitos_data() {
     Caso grupoMesmosNiveis;
     grupoMesmosNiveis.preparo = {kAlcadasLigadas, guardado(601, 100, 1, 30)};
     grupoMesmosNiveis.material = 101;
-    QTest::newRow("group with the batch's levels")
-        << grupoMesmosNiveis << "P"
-        << "PC" << QVariant(30) << QVariant(110401) << 1;
+    QTest::newRow("group with the batch's levels") << grupoMesmosNiveis << "P"
+                                                   << "PC" << QVariant(30) << QVariant(110401) << 1;
 
     Caso grupoParteDasFaixas;
     grupoParteDasFaixas.preparo = {kAlcadasLigadas, guardado(601, 110, 1, 30)};
@@ -1019,8 +1011,9 @@ void TstValidacaoItemSolicitacao::loteTravadoDuranteASalva() {
     QVERIFY(db().inTransaction());
     // NO KEY UPDATE: the item's own foreign key only takes a key-share lock on the header, which
     // this does not wait for; the check's lock it does.
-    const QString trava = QStringLiteral("SELECT id_solicitacao_lote FROM vorta_mat.solicitacao_lote "
-                                         "WHERE id_solicitacao_lote = 1 FOR NO KEY UPDATE NOWAIT");
+    const QString trava =
+        QStringLiteral("SELECT id_solicitacao_lote FROM vorta_mat.solicitacao_lote "
+                       "WHERE id_solicitacao_lote = 1 FOR NO KEY UPDATE NOWAIT");
     QVERIFY_THROWS_EXCEPTION(DatabaseError, outra.exec(trava));
     db().rollback();
     QSqlQuery livre = outra.exec(trava);
@@ -1085,12 +1078,13 @@ void TstValidacaoItemSolicitacao::demoAceitaEstoqueEAplicacaoDireta() {
     direta.previsaoDias = 20;
     for (const Caso& c : {estoque, direta}) {
         MessageRecorder mensagens;
-        QVERIFY2(salva(c), qPrintable(QStringLiteral("%1: %2").arg(c.material).arg(
-                               mensagens.texts().join(QLatin1Char('\n')))));
-        const QVariant aprovado = db().scalar(
-            QStringLiteral("SELECT aprovado FROM vorta_mat.solicitacao_compra "
-                           "WHERE numero_solicitacao = ? AND id_solicitacao_lote = ?"),
-            {kNovo, c.lote});
+        QVERIFY2(salva(c), qPrintable(QStringLiteral("%1: %2")
+                                          .arg(c.material)
+                                          .arg(mensagens.texts().join(QLatin1Char('\n')))));
+        const QVariant aprovado =
+            db().scalar(QStringLiteral("SELECT aprovado FROM vorta_mat.solicitacao_compra "
+                                       "WHERE numero_solicitacao = ? AND id_solicitacao_lote = ?"),
+                        {kNovo, c.lote});
         QCOMPARE(aprovado.toString(), QStringLiteral("S"));
         db().exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_compra "
                                  "WHERE numero_solicitacao = ?"),
