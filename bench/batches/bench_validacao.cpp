@@ -350,6 +350,25 @@ int main(int argc, char** argv) {
             bares.push_back(ms(c));
         }
         report(QStringLiteral("item check (post with every step)"), median(checks), median(bares));
+        // The slowest statements, each alone.
+        std::vector<std::pair<double, QString>> each;
+        for (const Statement& s : statements) {
+            std::vector<double> times;
+            for (int i = 0; i < kRuns; ++i) {
+                QElapsedTimer c;
+                c.start();
+                QSqlQuery q = db.exec(s.first, s.second);
+                while (q.next())
+                    q.value(0);
+                times.push_back(ms(c));
+            }
+            each.emplace_back(median(times), s.first.simplified().left(70));
+        }
+        std::sort(each.rbegin(), each.rend());
+        for (std::size_t i = 0; i < 3 && i < each.size(); ++i)
+            out << QStringLiteral("  %1 ms  %2\n")
+                       .arg(each[i].first, 6, 'f', 2)
+                       .arg(each[i].second);
 
         // The whole save as the detail base runs it, and where its time goes; beside it the
         // same statements, one row inserted and the commit, on the driver alone.
