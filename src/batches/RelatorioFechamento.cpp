@@ -267,7 +267,7 @@ void RelatorioFechamento::montaDetalhe() {
 
     // The stock box sits under the row and moves down when the remarks take more lines.
     constexpr double topo = 6;
-    auto* caixa = band.add<ReportShape>(QRectF(12.4, topo, 110, 19), ReportShape::Kind::Rectangle);
+    auto* caixa = band.add<ReportShape>(QRectF(12.4, topo, 97.6, 19), ReportShape::Kind::Rectangle);
     caixa->setName(QStringLiteral("shpEstoque"));
     std::vector<ReportItem*> itensCaixa{caixa};
     auto* tituloCaixa =
@@ -281,15 +281,16 @@ void RelatorioFechamento::montaDetalhe() {
         const char* rotulo;
         const char* campo;
     };
-    auto coluna = [&](double left, const QString& titulo, const Valor(&valores)[3]) {
+    auto coluna = [&](double left, double larguraRotulo, const QString& titulo,
+                      const Valor(&valores)[3]) {
         auto* t = band.add<ReportLabel>(QRectF(left, topo + 4.5, 50, kAlturaLinha), titulo);
         t->setFont(sublinhado);
         itensCaixa.push_back(t);
         for (int i = 0; i < 3; ++i) {
             const double top = topo + 8.5 + i * 3.4;
-            itensCaixa.push_back(
-                band.add<ReportLabel>(QRectF(left, top, 31, 3.4), tr(valores[i].rotulo)));
-            auto* f = band.add<ReportField>(QRectF(left + 31, top, 20, 3.4),
+            itensCaixa.push_back(band.add<ReportLabel>(QRectF(left, top, larguraRotulo, 3.4),
+                                                       tr(valores[i].rotulo)));
+            auto* f = band.add<ReportField>(QRectF(left + larguraRotulo, top, 18, 3.4),
                                             QString::fromLatin1(valores[i].campo));
             f->setName(QStringLiteral("fld") + QString::fromLatin1(valores[i].campo));
             f->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -305,8 +306,8 @@ void RelatorioFechamento::montaDetalhe() {
         {QT_TRANSLATE_NOOP("vorta::RelatorioFechamento", "Mês Anterior"), "CONSUMO_MES_ANTERIOR"},
         {QT_TRANSLATE_NOOP("vorta::RelatorioFechamento", "Solicitações Pendentes"),
          "QTDE_SOLICITACAO_PENDENTE"}};
-    coluna(16, tr("Estoque"), estoque);
-    coluna(68, tr("Consumo"), consumo);
+    coluna(16, 14, tr("Estoque"), estoque);
+    coluna(56, 32, tr("Consumo"), consumo);
     for (ReportItem* item : itensCaixa)
         item->setShiftRelativeTo(observacao);
 }
