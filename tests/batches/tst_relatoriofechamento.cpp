@@ -3,6 +3,7 @@
 // requisitions without an active stock record left out), and the PDF as pdftotext reads it
 // back: the items, the header on every page, the footer with the user, and the page layout.
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "PdfFile.h"
 #include "Query.h"
 #include "RelatorioFechamento.h"
@@ -61,6 +62,7 @@ private slots:
     void logotipo_data();
     void logotipo();
     void loteSemLinhas();
+    void falhaDoBancoChegaAoChamador();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -534,6 +536,13 @@ void TstRelatorioFechamento::loteSemLinhas() {
     QVERIFY(pdf && pdf->isValid());
     QCOMPARE(pdf->pageCount(), 1);
     QVERIFY(pdf->text().contains(QStringLiteral("LUMINTRA Software")));
+}
+
+// The close action writes nothing when the report cannot be made: the failure must reach it.
+void TstRelatorioFechamento::falhaDoBancoChegaAoChamador() {
+    dadosDoLote();
+    db().exec(QStringLiteral("ALTER TABLE vorta_mat.estoque RENAME TO estoque_fora"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, RelatorioFechamento::geraPdf(kLote));
 }
 
 QTEST_MAIN(TstRelatorioFechamento)
