@@ -80,9 +80,9 @@ public:
     QToolButton* B_ExcluiAnexo;
     QToolButton* B_VisualizaAnexo;
     QMenu* PopupMenuAnexos;
-    QAction* Adiciona1;
-    QAction* Modifica1;
-    QAction* Exclui1;
+    QAction* AdicionaAnexo1;
+    QAction* ModificaAnexo1;
+    QAction* ExcluiAnexo1;
     QAction* VisualizaAnexo1;
 
     // ---- handlers
