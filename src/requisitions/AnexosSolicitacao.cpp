@@ -15,6 +15,7 @@
 #include "UserRestrictions.h"
 #include "WaitCursor.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -305,6 +306,18 @@ void AnexosSolicitacao::editaLinha(const QVariant& id) {
 }
 
 void AnexosSolicitacao::gravaPendente() {
+    // A description still in the cell's editor goes to its row first.
+    const auto editores =
+        cxGridAnexos->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editores) {
+        if (editor->isHidden())
+            continue;
+        QMetaObject::invokeMethod(cxGridAnexos, "commitData", Qt::DirectConnection,
+                                  Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(
+            cxGridAnexos, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
     if (Q_Anexos->isActive() && Q_Anexos->isEditing())
         Q_Anexos->post();
 }

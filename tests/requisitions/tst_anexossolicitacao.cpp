@@ -552,6 +552,19 @@ void TstAnexosSolicitacao::pendingDescriptionIsStoredOnClose() {
     // Nothing pending: nothing happens.
     tab->gravaPendente();
     QVERIFY(!tab->Q_Anexos->updatesPending());
+
+    // Still in the cell's editor when the screen closes.
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    tab->cxGridAnexos->setFocus();
+    tab->cxGridAnexos->setCurrentIndex(
+        tab->cxGridAnexos->model()->index(0, AnexosSolicitacao::ColDescricao));
+    QTest::keyClick(tab->cxGridAnexos, 'N');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ota 12"));
+    QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Fotos"));
+    tab->gravaPendente();
+    QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Nota 12"));
+    tab->close();
 }
 
 void TstAnexosSolicitacao::deleteAsksFirst_data() {
