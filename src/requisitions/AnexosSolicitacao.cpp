@@ -270,7 +270,7 @@ void AnexosSolicitacao::atualizaBotoes() {
     ExcluiAnexo1->setEnabled(!leitura && temChave);
     B_VisualizaAnexo->setEnabled(temChave);
     VisualizaAnexo1->setEnabled(temChave);
-    // Editing in place stops with the data; the grid's own edit triggers stay as set.
+    // The check boxes and the description cells follow the query's read-only state.
     cxGridAnexos->viewport()->update();
 }
 
@@ -357,6 +357,8 @@ QString AnexosSolicitacao::escolheArquivoPadrao() {
 void AnexosSolicitacao::B_AdicionaAnexoClick(QObject*) {
     if (somenteLeitura())
         return;
+    // A description being typed is kept: the list is read again below.
+    gravaPendente();
     // A new requisition is stored first: the file hangs from its year and number.
     if (m_grava)
         m_grava();

@@ -553,6 +553,15 @@ void TstAnexosSolicitacao::pendingDescriptionIsStoredOnClose() {
     tab->gravaPendente();
     QVERIFY(!tab->Q_Anexos->updatesPending());
 
+    // Adding another file reads the list again: what was being typed is stored first.
+    m_picked = writeFile(QStringLiteral("outro.txt"), "outro");
+    tab->Q_Anexos->edit();
+    tab->Q_Anexos->fieldByName(QStringLiteral("OBSERVACAO")).setAsString(QStringLiteral("Croqui"));
+    tab->B_AdicionaAnexo->click();
+    QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Croqui"));
+    QCOMPARE(tab->Q_Anexos->recordCount(), 2);
+    tab->gravaPendente();
+
     // Still in the cell's editor when the screen closes.
     tab->show();
     QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
@@ -561,7 +570,7 @@ void TstAnexosSolicitacao::pendingDescriptionIsStoredOnClose() {
         tab->cxGridAnexos->model()->index(0, AnexosSolicitacao::ColDescricao));
     QTest::keyClick(tab->cxGridAnexos, 'N');
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ota 12"));
-    QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Fotos"));
+    QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Croqui"));
     tab->gravaPendente();
     QCOMPARE(stored(1, QStringLiteral("observacao")).toString(), QStringLiteral("Nota 12"));
     tab->close();
