@@ -517,16 +517,18 @@ CREATE INDEX ix_solicitacao_compra_empresa_data ON vorta_mat.solicitacao_compra 
 CREATE INDEX ix_solicitacao_compra_data ON vorta_mat.solicitacao_compra (data);
 CREATE INDEX ix_solicitacao_compra_material ON vorta_mat.solicitacao_compra (codigo_material, codigo_almoxarifado);
 
--- Files attached to a requisition, by its year and number.
+-- Files attached to a requisition, by its year and number. The contents come last: SQLite
+-- reads a column after a large value only by walking that value's pages, and the list of a
+-- requisition's files reads every column but the contents.
 CREATE TABLE vorta_mat.solicitacao_compra_anexos (
     id_solicitacao_compra_anexos NUMERIC(10,0) NOT NULL PRIMARY KEY,
     ano_solicitacao              NUMERIC(4,0) NOT NULL,
     numero_solicitacao           NUMERIC(10,0) NOT NULL,
     nome_arquivo                 VARCHAR(255),
     observacao                   VARCHAR(500),
-    anexo                        BYTEA,
     enviar_fornecedor            NUMERIC(1,0) DEFAULT 1,
     usuario                      VARCHAR(30),
-    data                         TIMESTAMP(0)
+    data                         TIMESTAMP(0),
+    anexo                        BYTEA
 );
 CREATE INDEX ix_solicitacao_compra_anexos ON vorta_mat.solicitacao_compra_anexos (ano_solicitacao, numero_solicitacao);
