@@ -1,6 +1,7 @@
 #include "U_SolicitacaoCompraLote.h"
 
 #include "DetalhesBasicos.h"
+#include "U_SolicitacaoCompraLoteDetalhe.h"
 
 #include "Application.h"
 #include "DataSource.h"
@@ -665,14 +666,17 @@ TF_DetailGrid5* TF_SolicitacaoCompraLote::detalheLote() {
 }
 
 std::unique_ptr<TF_DetailGrid5> TF_SolicitacaoCompraLote::criaDetalheLote() {
-    return std::make_unique<DetalheLoteBasico>(this);
+    return std::make_unique<TF_SolicitacaoCompraLoteDetalhe>(this);
 }
 
 std::unique_ptr<TF_DetailGrid2> TF_SolicitacaoCompraLote::criaDetalheSolicitacao() {
     return std::make_unique<DetalheSolicitacaoBasico>(this);
 }
 
-void TF_SolicitacaoCompraLote::preparaDetalheLote(TF_DetailGrid5*) {}
+void TF_SolicitacaoCompraLote::preparaDetalheLote(TF_DetailGrid5* detalhe) {
+    if (auto* lote = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(detalhe))
+        lote->setUtilizaBaixa(utiliza_baixa.isNull() ? 0 : utiliza_baixa.toInt());
+}
 
 // ---- showing and running the list
 
