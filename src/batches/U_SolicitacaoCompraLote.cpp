@@ -666,7 +666,9 @@ TF_DetailGrid5* TF_SolicitacaoCompraLote::detalheLote() {
 }
 
 std::unique_ptr<TF_DetailGrid5> TF_SolicitacaoCompraLote::criaDetalheLote() {
-    return std::make_unique<TF_SolicitacaoCompraLoteDetalhe>(this);
+    // Created (FormCreate run) now, so that what the list hands over before its first use
+    // stays.
+    return std::unique_ptr<TF_DetailGrid5>(createScreen<TF_SolicitacaoCompraLoteDetalhe>(this));
 }
 
 std::unique_ptr<TF_DetailGrid2> TF_SolicitacaoCompraLote::criaDetalheSolicitacao() {

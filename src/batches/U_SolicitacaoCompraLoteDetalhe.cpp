@@ -546,7 +546,7 @@ void TF_SolicitacaoCompraLoteDetalhe::setModoOperacao(tModoOperacao pModo) {
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::Material_Bloqueado(double codigo_material, bool& vResultado) {
-    vResultado = MaterialEstaBloqueado(codigo_material);
+    vResultado = ValidacaoItemSolicitacao::Material_Bloqueado(qint64(codigo_material));
 }
 
 std::unique_ptr<TF_Detalhe_Solicitacao_Compra_Usuario>

@@ -209,6 +209,7 @@ void TstSolicitacaoCompraLoteDetalhe::abreLote(
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row, 0));
     ModalDriver driver;
+    bool ficouAberta = false;
     driver.whenModal([&](QWidget* modal) {
         auto* detalhe = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
         QVERIFY(detalhe);
@@ -218,10 +219,16 @@ void TstSolicitacaoCompraLoteDetalhe::abreLote(
             perguntas.setDefaultAnswer(ModalResult::No);
             QTest::mouseClick(detalhe->B_Sair, Qt::LeftButton);
         }
+        // A step that leaves a refused value behind keeps the screen open: fail, not hang.
+        if (detalhe->isVisible()) {
+            ficouAberta = true;
+            detalhe->hide();
+        }
     });
     QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
     QVERIFY(driver.finished());
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(!ficouAberta, "the batch screen could not be closed");
 }
 
 // PostgreSQL: the test acts as DEMO; DDL belongs to the login role.
@@ -276,6 +283,9 @@ void TstSolicitacaoCompraLoteDetalhe::showRefusedRequesterStillBuildsTheScreen()
         QVERIFY(d->btnAdicionarSolicitacao->isEnabled());
         QVERIFY(!d->rdgTipoSolicitacao->isEnabled());
         QCOMPARE(d->height(), 660);
+        // Leaving runs the check again: the user corrects the requester first.
+        digitaESai(d->dbedtSolicitante, QStringLiteral("3"));
+        QCOMPARE(messages.count(), 1);
     });
     lista->close();
 }
@@ -354,6 +364,11 @@ void TstSolicitacaoCompraLoteDetalhe::headerExits() {
             QCOMPARE(d->lblDescAlmoxarifado->text(), name);
         if (editor == QLatin1String("dbedtSolicitante"))
             QCOMPARE(d->cxdblblNome_solicitante->text(), name);
+        // An empty code is always accepted: the way out after a refusal.
+        if (!message.isEmpty()) {
+            digitaESai(edit, QString());
+            QCOMPARE(messages.count(), 1);
+        }
     });
     // Leaving without saving writes nothing.
     QCOMPARE(
