@@ -491,13 +491,14 @@ template <typename F> void TF_Detalhe_Solicitacao_Compra_Usuario::passo(F&& f) {
         f();
     } catch (const Abort&) {
         // The refusal told the user already; its edit keeps the focus once the window shows.
-        m_focoRecusado = focusWidget();
+        m_focoRecusado = m_ultimoRecusado;
     }
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::recusa(QWidget* foco, const QString& mensagem,
                                                    Dialogs::Kind kind) {
     Dialogs::messageDlg(mensagem, kind, Dialogs::Buttons::Ok);
+    m_ultimoRecusado = foco;
     if (foco)
         foco->setFocus(Qt::OtherFocusReason);
     throw Abort();
@@ -614,7 +615,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow(QObject* Sender) {
                                           : QString());
     // 7, 8
     if (novo) {
-        FirstTabField = rgTipoSolicitacao;
+        // The group itself takes no focus: its chosen button does.
+        FirstTabField = rgTipoSolicitacao->button(qMax(0, rgTipoSolicitacao->itemIndex()));
         passo([this] { DBEdit1Exit(DBEdit1); });
         passo([this] { DBEdit11Exit(DBEdit11); });
     } else {
@@ -889,6 +891,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit1Exit(QObject*) {
         return;
     }
     // A warning, not a refusal: the save refuses the company.
+    m_empresaAvisada = true;
     Dialogs::messageDlg(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
                         Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
     grava("RAZAO_SOCIAL", QVariant());

@@ -243,6 +243,9 @@ private:
     QWidget* m_anexos = nullptr;
     // The edit a refusal inside the show sequence left the focus on.
     QPointer<QWidget> m_focoRecusado;
+    QPointer<QWidget> m_ultimoRecusado;
+    // The company exit warned during the save's finishing of the focused edit.
+    bool m_empresaAvisada = false;
 };
 
 } // namespace vorta

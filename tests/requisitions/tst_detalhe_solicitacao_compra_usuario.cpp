@@ -279,16 +279,15 @@ void TstDetalheSolicitacaoCompraUsuario::typeLayout() {
 
 void TstDetalheSolicitacaoCompraUsuario::typeSwitchResizes() {
     config(QStringLiteral("plano_contas_unificado"), 1);
-    auto q = solicitacao(0);
+    req({.numero = 701});
+    auto q = solicitacao(701);
     auto tela = makeScreen<Tela>();
     MessageRecorder messages;
     messages.setDefaultAnswer(ModalResult::No);
     abre(
         *tela, *q,
         [&](Tela& t) {
-            QCOMPARE(QApplication::focusWidget() == t.rgTipoSolicitacao ||
-                         t.rgTipoSolicitacao->isAncestorOf(QApplication::focusWidget()),
-                     true);
+            QTRY_VERIFY(t.rgTipoSolicitacao->isAncestorOf(QApplication::focusWidget()));
             QTest::mouseClick(t.rgTipoSolicitacao->button(1), Qt::LeftButton);
             QCOMPARE(t.height(), 685);
             QVERIFY(t.gbClassificacaoConsumo->isVisible());
@@ -355,18 +354,19 @@ void TstDetalheSolicitacaoCompraUsuario::approvedIsReadOnly() {
 }
 
 void TstDetalheSolicitacaoCompraUsuario::viewMode() {
-    req({.numero = 701});
+    // The stored warehouse belongs to another company: any check would complain.
+    req({.numero = 701, .almoxarifado = 5});
     auto q = solicitacao(701);
     auto tela = makeScreen<Tela>();
-    tela->vOrigem = QStringLiteral("L");
     tela->setModoOperacao(tmVisualizacao);
     MessageRecorder messages;
     abre(*tela, *q, [&](Tela& t) {
         QVERIFY(!t.B_Grava->isEnabled() && !t.B_Novo->isEnabled());
         QVERIFY(!q->isEditing());
-        // No check runs: a warehouse of another company is not even looked at.
-        t.DBEdit13->setText(QStringLiteral("5"));
-        leave(t.DBEdit13, t.edtMarca);
+        // No check runs when leaving an edit.
+        for (QWidget* e :
+             {static_cast<QWidget*>(t.DBEdit13), t.DBEdit2, t.DBEdit11, t.edtOrdemServico})
+            leave(e, t.edtMarca);
         QTest::keyClick(&t, Qt::Key_Insert);
     });
     QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
@@ -663,7 +663,7 @@ void TstDetalheSolicitacaoCompraUsuario::lookupCancelledChangesNothing() {
         QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).asInteger(), 1);
         QCOMPARE(q->fieldByName(QStringLiteral("NOME_FUNCIONARIO")).asString(),
                  QStringLiteral("Mariana Duarte Conceição"));
-        QCOMPARE(QApplication::focusWidget(), t.DBEdit11);
+        QTRY_COMPARE(QApplication::focusWidget(), t.DBEdit11);
     });
 }
 
