@@ -816,15 +816,21 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::B_GravaClick(QObject* Sender) {
 void TF_Detalhe_Solicitacao_Compra_Usuario::Grava() {
     if (m_somenteLeitura || !MainTable || !MainTable->isEditing())
         return;
+    m_empresaAvisada = false;
     ExecutaOnExit();
     if (vOrigem == QLatin1String("P")) {
         // The company's exit only warns; a loose requisition is not saved under a company the
-        // user may not use.
+        // user may not use. A warning the exit has just given is not repeated.
         const QVariant empresa = valor("CODIGO_EMPRESA");
-        if (!empresa.isNull() && !empresaPermitida(empresa))
+        if (!empresa.isNull() && !empresaPermitida(empresa)) {
+            if (m_empresaAvisada) {
+                DBEdit1->setFocus(Qt::OtherFocusReason);
+                throw Abort();
+            }
             recusa(DBEdit1,
                    QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
                    Dialogs::Kind::Warning);
+        }
         if (inserindo()) {
             // A number left empty comes from the requisitions' sequence, as a batch item's does,
             // so the two never collide.

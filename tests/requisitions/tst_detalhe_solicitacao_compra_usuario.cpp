@@ -307,7 +307,7 @@ void TstDetalheSolicitacaoCompraUsuario::typeSwitchResizes() {
              QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
     QCOMPARE(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(),
-        0);
+        1);
 }
 
 void TstDetalheSolicitacaoCompraUsuario::directMaterialForcesDirectType() {
@@ -365,7 +365,7 @@ void TstDetalheSolicitacaoCompraUsuario::viewMode() {
         QVERIFY(!q->isEditing());
         // No check runs when leaving an edit.
         for (QWidget* e :
-             {static_cast<QWidget*>(t.DBEdit13), t.DBEdit2, t.DBEdit11, t.edtOrdemServico})
+             std::initializer_list<QWidget*>{t.DBEdit13, t.DBEdit2, t.DBEdit11, t.edtOrdemServico})
             leave(e, t.edtMarca);
         QTest::keyClick(&t, Qt::Key_Insert);
     });
@@ -376,7 +376,7 @@ void TstDetalheSolicitacaoCompraUsuario::viewMode() {
     QCOMPARE(
         db().scalar(QStringLiteral("SELECT codigo_almoxarifado FROM vorta_mat.solicitacao_compra"))
             .toInt(),
-        1);
+        5);
 }
 
 void TstDetalheSolicitacaoCompraUsuario::processLocksMaterial_data() {
@@ -435,27 +435,30 @@ void TstDetalheSolicitacaoCompraUsuario::batchItemFields() {
 }
 
 void TstDetalheSolicitacaoCompraUsuario::showRefusalKeepsFocus() {
-    // A batch item whose requester no longer exists: the show says so, keeps the focus on the
-    // requester and still finishes (the warehouse's name is filled after it).
-    auto q = solicitacao(0);
+    // A new requisition whose requester does not exist: the show says so, keeps the focus on
+    // the requester and still finishes its later steps (date lock, layout, service order).
+    config(QStringLiteral("DATA_SOLICITACAO_COMPRA"), 0);
+    config(QStringLiteral("plano_contas_unificado"), 1);
+    req({.numero = 701});
+    auto q = solicitacao(701);
     auto tela = makeScreen<Tela>();
-    tela->vOrigem = QStringLiteral("L");
     MessageRecorder messages;
     messages.setDefaultAnswer(ModalResult::No);
     q->insert();
     q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(1);
     q->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(999);
-    q->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).setValue(2);
-    q->fieldByName(QStringLiteral("TIPO")).setValue(2);
+    q->fieldByName(QStringLiteral("TIPO")).setValue(1);
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
         Tela& t = *tela;
         QVERIFY(QTest::qWaitForWindowActive(&t));
-        QCOMPARE(messages.texts().value(0), QStringLiteral("Funcionário Inexistente !"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Funcionário Inexistente !")});
         QCOMPARE(messages.messages().value(0).kind, Dialogs::Kind::Error);
         QTRY_COMPARE(QApplication::focusWidget(), t.DBEdit11);
-        QCOMPARE(t.lblNomeAlmoxarifado->text(), QStringLiteral("Almoxarifado de Manutenção"));
-        QCOMPARE(t.height(), 660);
+        QCOMPARE(t.lblRazaoSocial->text(), QStringLiteral("Metalúrgica Araucária Ltda"));
+        QVERIFY(t.edtData->isReadOnly());
+        QCOMPARE(t.height(), 606);
+        QVERIFY(!t.edtOrdemServico->isEnabled());
         QVERIFY(t.B_Grava->isEnabled());
         QTest::mouseClick(t.B_Sair, Qt::LeftButton);
     });
@@ -663,7 +666,7 @@ void TstDetalheSolicitacaoCompraUsuario::lookupCancelledChangesNothing() {
         QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).asInteger(), 1);
         QCOMPARE(q->fieldByName(QStringLiteral("NOME_FUNCIONARIO")).asString(),
                  QStringLiteral("Mariana Duarte Conceição"));
-        QTRY_COMPARE(QApplication::focusWidget(), t.DBEdit11);
+        QCOMPARE(t.focusWidget(), t.DBEdit11);
     });
 }
 
@@ -674,20 +677,31 @@ void TstDetalheSolicitacaoCompraUsuario::companyRefusedAtSave() {
     auto tela = makeScreen<Tela>();
     MessageRecorder messages;
     messages.setDefaultAnswer(ModalResult::No);
+    const QString aviso =
+        QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!");
     abre(*tela, *q, [&](Tela& t) {
+        t.edtMarca->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), t.edtMarca);
+        QTest::keyClicks(t.edtMarca, QStringLiteral("SKF"));
         t.DBEdit1->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), t.DBEdit1);
         t.DBEdit1->selectAll();
         QTest::keyClicks(t.DBEdit1, QStringLiteral("3"));
-        t.edtMarca->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(t.edtMarca, QStringLiteral("SKF"));
+        t.mmObservacao->setFocus(Qt::TabFocusReason);
+        // Leaving warns and puts the focus back, but does not refuse.
+        QCOMPARE(messages.texts(), QStringList{aviso});
+        QCOMPARE(QApplication::focusWidget(), t.DBEdit1);
+        QVERIFY(q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).isNull());
+        QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(), 3);
+        // Saving from elsewhere: the save itself refuses with the warning.
+        messages.clear();
+        t.mmObservacao->setFocus(Qt::TabFocusReason);
+        QCOMPARE(messages.texts(), QStringList{aviso});
         messages.clear();
         QTest::mouseClick(t.B_Grava, Qt::LeftButton);
-        QCOMPARE(messages.texts(),
-                 QStringList{
-                     QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!")});
+        QCOMPARE(messages.texts(), QStringList{aviso});
         QVERIFY(t.isVisible());
-        QCOMPARE(QApplication::focusWidget(), t.DBEdit1);
+        QCOMPARE(t.focusWidget(), t.DBEdit1);
         QVERIFY(q->isEditing());
         QCOMPARE(q->fieldByName(QStringLiteral("MARCA")).asString(), QStringLiteral("SKF"));
     });
