@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
+#include "ConsultasClassificacao.h"
 #include "DataSource.h"
 #include "DatabaseAliases.h"
 #include "DbCheckBox.h"
@@ -64,11 +65,6 @@ const char* const kOrdemServico =
 
 const char* const kPesquisaOrdemServico =
     R"(Select /*PRG #1597*/os.sequencial_ordem_servico "Código", os.data_abertura "Data Abertura",  os.descricao_ordem_servico "Descrição" from vorta_man.ordem_servico os WHERE os.data_pre_encerramento IS NULL AND os.data_encerramento IS NULL order by os.data_abertura desc)";
-
-const char* const kTipoMaterial =
-    R"(SELECT /*PRG #1598*/ COALESCE(APLICACAO_DIRETA, 0) AS APLICACAO_DIRETA, TIPO_MATERIAL
-  FROM VORTA_MAT.Material
- WHERE CODIGO_MATERIAL = :cod_material)";
 
 const char* const kSequenciaSolicitacao = "VORTA_MAT.SQ_SOLICITACAO_COMPRA";
 
@@ -545,19 +541,27 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::clicaSeHabilitado(SpeedButton* butto
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::pesquisa(
     DbEdit* edit, const char* column, const QString& statement, int defaultField,
-    const QVariantMap& values, void (TF_Detalhe_Solicitacao_Compra_Usuario::*exit)(QObject*)) {
+    const QVariantMap& values, void (TF_Detalhe_Solicitacao_Compra_Usuario::*exit)(QObject*),
+    const QString& orderField) {
     edit->setFocus(Qt::OtherFocusReason);
     TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5();
-    if (!dialogo)
+    if (!dialogo || !MainTable || m_somenteLeitura)
         return;
     const QVariant escolhido =
-        dialogo->Open(statement, 1, defaultField, 3, pgWordSearch, QString(), values);
-    if (escolhido.isNull() || !MainTable)
+        dialogo->Open(statement, 1, defaultField, 3, pgWordSearch, orderField, values);
+    if (escolhido.isNull())
         return;
     if (!MainTable->isEditing())
         MainTable->edit();
     MainTable->fieldByName(QString::fromLatin1(column)).setValue(escolhido);
     (this->*exit)(edit);
+}
+
+QString TF_Detalhe_Solicitacao_Compra_Usuario::texto(const char* column) const {
+    const QVariant v = valor(column);
+    if (v.typeId() == QMetaType::Double && v.toDouble() == double(qRound64(v.toDouble())))
+        return QString::number(qRound64(v.toDouble()));
+    return v.toString();
 }
 
 // ---- creation, show and close
@@ -850,16 +854,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::rgTipoSolicitacaoClick(QObject*) {
     if (m_somenteLeitura)
         return;
     // 1
-    const qlonglong material = inteiro("CODIGO_MATERIAL");
-    Query q;
-    q.setDatabaseName(DatabaseAliases::dataBase());
-    q.setSqlText(sql(kTipoMaterial));
-    q.paramByName(QStringLiteral("cod_material")).setValue(material);
-    q.open();
-    if (!q.isEmpty() &&
-        q.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
-        q.fieldByName(QStringLiteral("APLICACAO_DIRETA")).asInteger() == 1 &&
-        rgTipoSolicitacao->itemIndex() == 0) {
+    const std::optional<ConsultasClassificacao::TipoMaterial> material =
+        ConsultasClassificacao::tipoMaterial(inteiro("CODIGO_MATERIAL"));
+    if (material && material->tipoMaterial != QLatin1String("S") &&
+        material->aplicacaoDireta == 1 && rgTipoSolicitacao->itemIndex() == 0) {
         grava("TIPO", QStringLiteral("2"));
         recusa(rgTipoSolicitacao,
                QStringLiteral("Para o material informado, o tipo de Aplicação deve ser Direta."),
@@ -867,10 +865,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::rgTipoSolicitacaoClick(QObject*) {
     }
     // 2 to 6
     aplicaLayoutTipo(false);
-    if (gbClassificacaoConsumo->isVisible() || !gbClassificacaoConsumo->isHidden())
+    if (classificacaoConsumoVisivel())
         DBEdit14Exit(DBEdit14);
     DBEdit2Exit(DBEdit2);
-    if (valor("CODIGO_EMPENHO").isNull() && !gbClassificacaoConsumo->isHidden())
+    if (valor("CODIGO_EMPENHO").isNull() && classificacaoConsumoVisivel())
         grava("CODIGO_OBJETO_CUSTO_ORCAMENTO", QVariant());
     ordemServicoPorTipo();
 }

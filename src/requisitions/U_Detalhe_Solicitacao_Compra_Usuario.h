@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -209,13 +211,20 @@ private:
     // Shows MENSAGEM, puts the focus on FOCO and stops the action in progress silently.
     [[noreturn]] void recusa(QWidget* foco, const QString& mensagem, Dialogs::Kind kind);
     QWidget* campo(Campo c) const;
+    // The column as text, whole numbers without decimals.
+    QString texto(const char* column) const;
+    // The type as the TIPO column stores it (0 when none is chosen).
+    int tipoEscolhido() const;
+    // The warehouse typed in its edit; none when the edit is empty.
+    std::optional<qlonglong> almoxarifadoDigitado() const;
     // Runs one step of the show sequence: a refusal keeps its message and focus, and the
     // sequence goes on.
     template <typename F> void passo(F&& f);
     // A lookup: focus EDIT, open the dialog, write the pick into COLUMN, run EXIT.
     void pesquisa(DbEdit* edit, const char* column, const QString& sql, int defaultField,
                   const QVariantMap& values,
-                  void (TF_Detalhe_Solicitacao_Compra_Usuario::*exit)(QObject*));
+                  void (TF_Detalhe_Solicitacao_Compra_Usuario::*exit)(QObject*),
+                  const QString& orderField = {});
     void clicaSeHabilitado(SpeedButton* button, int& Key);
     // Type layout rule: the account caption (only at show), the group's visibility, the height.
     void aplicaLayoutTipo(bool comRotulo);
