@@ -11,6 +11,7 @@
 #include "DbLookupCombo.h"
 #include "Dialogs.h"
 #include "Query.h"
+#include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "U_VORTA.h"
 #include "UpdateSql.h"
 #include "WaitCursor.h"
@@ -346,14 +347,14 @@ const char* const kSolicitacaoPadraoInsert =
    NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA,
    CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO,
    CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO,
-   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO)
+   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO, ORIGEM)
 VALUES
   (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_MATERIAL,
    :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO,
    :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO,
    :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA,
    :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :ID_SOLICITACAO_LOTE,
-   :SEQUENCIAL_ORDEM_SERVICO))";
+   :SEQUENCIAL_ORDEM_SERVICO, :ORIGEM))";
 
 const char* const kSolicitacaoPadraoDelete =
     R"(DELETE /*prg# 2076*/ FROM VORTA_MAT.SOLICITACAO_COMPRA
@@ -672,7 +673,10 @@ std::unique_ptr<TF_DetailGrid5> TF_SolicitacaoCompraLote::criaDetalheLote() {
 }
 
 std::unique_ptr<TF_DetailGrid2> TF_SolicitacaoCompraLote::criaDetalheSolicitacao() {
-    return std::make_unique<DetalheSolicitacaoBasico>(this);
+    auto tela = std::make_unique<TF_Detalhe_Solicitacao_Compra_Usuario>(this);
+    tela->ensureCreated();
+    tela->vOrigem = QStringLiteral("P");
+    return tela;
 }
 
 void TF_SolicitacaoCompraLote::preparaDetalheLote(TF_DetailGrid5* detalhe) {

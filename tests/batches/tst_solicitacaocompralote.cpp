@@ -18,6 +18,7 @@
 #include "ModalWatchdog.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "U_Erro.h"
 #include "U_SolicitacaoCompraLote.h"
 #include "U_SolicitacaoCompraLoteDetalhe.h"
@@ -927,9 +928,9 @@ void TstSolicitacaoCompraLote::editLooseRequisition() {
     ModalDriver driver;
     QString numero;
     driver.whenModal([&](QWidget* modal) {
-        auto* tela = qobject_cast<DetalheSolicitacaoBasico*>(modal);
+        auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(modal);
         QVERIFY(tela);
-        numero = tela->txtNumero->text();
+        numero = tela->edtNumeroSolicitacao->text();
         tela->edtMarca->setFocus();
         QTest::keyClicks(tela->edtMarca, QStringLiteral("SKF"));
         QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
