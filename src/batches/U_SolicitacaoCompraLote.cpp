@@ -1,6 +1,5 @@
 #include "U_SolicitacaoCompraLote.h"
 
-#include "DetalhesBasicos.h"
 #include "U_SolicitacaoCompraLoteDetalhe.h"
 
 #include "Application.h"

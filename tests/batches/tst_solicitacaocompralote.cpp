@@ -11,7 +11,6 @@
 #include "DbGrid.h"
 #include "DbLabel.h"
 #include "DbLookupCombo.h"
-#include "DetalhesBasicos.h"
 #include "Language.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
