@@ -23,7 +23,8 @@ using Campo = ItemRequisicaoTela::Campo;
 
 // ---- statements
 
-const char* const kAtivarAlcadas = R"(select COALESCE(ativar_alcadas_compras,0) ativar_alcadas_compra
+const char* const kAtivarAlcadas =
+    R"(select COALESCE(ativar_alcadas_compras,0) ativar_alcadas_compra
   from vorta_mat.parametro_materiais
  where codigo_empresa = :codigo_empresa)";
 
@@ -38,7 +39,8 @@ const char* const kTravaLote = R"(SELECT id_solicitacao_lote
 
 // The reference item: the batch's stored requisition with the lowest id, never the item being
 // saved (an edit compares with the others, and a batch whose only item is this one is empty).
-const char* const kDadosPrimeiroItemIncluido = R"(SELECT COALESCE(s.codigo_objeto_custo_orcamento,0) codigo_objeto_custo_orcamento,
+const char* const kDadosPrimeiroItemIncluido =
+    R"(SELECT COALESCE(s.codigo_objeto_custo_orcamento,0) codigo_objeto_custo_orcamento,
        COALESCE(m.codigo_familia,0) codigo_familia,
        COALESCE(m.codigo_grupo,0) codigo_grupo,
        s.tipo,
@@ -73,7 +75,8 @@ SELECT c.nivel_1, c.nivel_2, c.nivel_3, c.nivel_4
    AND c.codigo_objeto_custo = :codigo_objeto_custo_2
    AND c.alcada_valor = 0)";
 
-const char* const kFaixasCusto = R"(SELECT v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4
+const char* const kFaixasCusto =
+    R"(SELECT v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4
   FROM vorta_ger.alcada_wf w
   JOIN vorta_ger.alcada_wf_custo a ON a.id_alcada_wf = w.id_alcada_wf
   JOIN vorta_ger.alcada_wf_custo_valor v ON v.id_alcada_wf_custo = a.id_alcada_wf_custo
@@ -112,7 +115,8 @@ SELECT c.nivel_1, c.nivel_2, c.nivel_3, c.nivel_4
    AND c.codigo_grupo = :codigo_grupo_2
    AND c.alcada_valor = 0)";
 
-const char* const kFaixasGrupo = R"(SELECT v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4
+const char* const kFaixasGrupo =
+    R"(SELECT v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4
   FROM vorta_ger.alcada_wf w
   JOIN vorta_ger.alcada_wf_grupo a ON a.id_alcada_wf = w.id_alcada_wf
   JOIN vorta_ger.alcada_wf_grupo_valor v ON v.id_alcada_wf_grupo = a.id_alcada_wf_grupo
@@ -132,7 +136,8 @@ SELECT v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4
 
 // A stock record in the warehouse, of a group the user may request. A stock batch takes no
 // direct-application material (kSoEstoque is added for it).
-const char* const kMaterialAlmoxarifado = R"(SELECT /*PRG# 0000*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material,
+const char* const kMaterialAlmoxarifado =
+    R"(SELECT /*PRG# 0000*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material,
        E.codigo_almoxarifado, COALESCE(M.aplicacao_direta,0) aplicacao_direta,
        M.tipo_material, M.NOME
   FROM VORTA_MAT.ESTOQUE E
@@ -168,7 +173,8 @@ SELECT m.SITUACAO TIPO
                      FROM VORTA_MAT.HISTORICO_BLOQUEIO_MATERIAL y
                     WHERE y.CODIGO_MATERIAL = :codigo_material))";
 
-const char* const kMaterialPermitido = R"(SELECT /*PRG# 0000*/ m.nome nome_material, m.codigo_familia, f.nome familia,
+const char* const kMaterialPermitido =
+    R"(SELECT /*PRG# 0000*/ m.nome nome_material, m.codigo_familia, f.nome familia,
        m.codigo_grupo, g.nome grupo, g.ativo grupo_ativo
   FROM VORTA_MAT.FAMILIA F, VORTA_MAT.GRUPO G, VORTA_MAT.MATERIAL M, VORTA_MAT.GRUPO_USUARIO U
  WHERE F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
@@ -195,7 +201,8 @@ const char* const kUnidadeDefault = R"(SELECT /*PRG# 0000*/ unidade_medida_conve
    AND unidade_default = 1
  ORDER BY unidade_medida_conversao)";
 
-const char* const kLiberadoCompra = R"(SELECT /*PRG# 0000*/ sysdate() Data_Aprovacao, COALESCE(I.CONFIRMA,0) CONFIRMA_COMPRA, COALESCE(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto
+const char* const kLiberadoCompra =
+    R"(SELECT /*PRG# 0000*/ sysdate() Data_Aprovacao, COALESCE(I.CONFIRMA,0) CONFIRMA_COMPRA, COALESCE(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto
   FROM VORTA_MAT.Material M, VORTA_MAT.Identificacao I
 WHERE (I.Codigo_Identificacao = M.Codigo_Identificacao)
   AND (M.Codigo_Material=:material))";
@@ -222,7 +229,8 @@ const char* const kPossuiCentroCusto = R"(SELECT /*PRG# 0000*/ cc.possui_centro_
           cc.codigo_conta_contabil
  LIMIT 1)";
 
-const char* const kFuncionario = R"(SELECT /*prg# 2073*/ codigo_objeto_custo, codigo_funcionario FROM VORTA_RH.Funcionario
+const char* const kFuncionario =
+    R"(SELECT /*prg# 2073*/ codigo_objeto_custo, codigo_funcionario FROM VORTA_RH.Funcionario
  WHERE UPPER(username) = UPPER(:username)
  ORDER BY codigo_funcionario)";
 
@@ -237,7 +245,8 @@ SELECT F.CODIGO_OBJETO_CUSTO
  WHERE UPPER(F.UserName) = UPPER(:username)
    AND F.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo)";
 
-const char* const kObjetoCustoConta = R"(SELECT /*PRG# 2076*/ O.CODIGO_OBJETO_CUSTO "Objeto Custo", O.DESCRICAO "Descrição"
+const char* const kObjetoCustoConta =
+    R"(SELECT /*PRG# 2076*/ O.CODIGO_OBJETO_CUSTO "Objeto Custo", O.DESCRICAO "Descrição"
   FROM VORTA_FIS.CONTA_CONTABIL_OBJETO_CUSTO C, VORTA_GER.OBJETO_CUSTO O
  WHERE O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
    AND O.ATIVO = 1
@@ -290,7 +299,8 @@ const char* const kObjetoCustoAlmoxarifado = R"(SELECT /*PRG# 2076*/ codigo_obje
   FROM VORTA_MAT.V_ALMOXARIFADO
  WHERE codigo_almoxarifado = :codigo_almoxarifado)";
 
-const char* const kEstoque = R"( SELECT 1 FROM VORTA_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL )";
+const char* const kEstoque =
+    R"( SELECT 1 FROM VORTA_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL )";
 
 // ---- messages (fixed Portuguese texts; "\r" is a line break)
 
@@ -308,6 +318,17 @@ std::unique_ptr<Query> consulta(const Database& db, const char* sql) {
     q->setDatabase(db);
     q->setSqlText(QString::fromUtf8(sql));
     return q;
+}
+
+ValidacaoItemSolicitacao::Observador& observador() {
+    static ValidacaoItemSolicitacao::Observador o;
+    return o;
+}
+
+void abre(Query& q) {
+    if (observador())
+        observador()(q);
+    q.open();
 }
 
 QString texto(const char* s) {
@@ -361,7 +382,7 @@ QVariant valor(const Query& q, const char* name) {
 bool materialBloqueado(const Database& db, const QVariant& codigo) {
     auto q = consulta(db, kMaterialBloqueado);
     bind(*q, "codigo_material", codigo);
-    q->open();
+    abre(*q);
     return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
 }
 
@@ -427,7 +448,7 @@ private:
 bool Validacao::alcadasAtivas() {
     auto q = consulta(m_db, kAtivarAlcadas);
     bind(*q, "codigo_empresa", campo("CODIGO_EMPRESA"));
-    q->open();
+    abre(*q);
     return !q->isEmpty() && !q->field(0).isNull() && q->field(0).asInteger() == 1;
 }
 
@@ -436,7 +457,7 @@ Referencia Validacao::referencia() {
     if (m_db.backend() == Backend::PostgreSQL && !vazio(lote)) {
         auto trava = consulta(m_db, kTravaLote);
         bind(*trava, "id_solicitacao_lote", lote);
-        trava->open();
+        abre(*trava);
     }
     // An edit is stored under the key it was read with.
     const bool editando = m_item.state() == Query::State::Edit;
@@ -448,7 +469,7 @@ Referencia Validacao::referencia() {
     auto chave = [](const QVariant& v) { return vazio(v) ? QVariant(-1) : v; };
     bind(*q, "ano_solicitacao", chave(editando ? ano.oldValue() : ano.value()));
     bind(*q, "numero_solicitacao", chave(editando ? numero.oldValue() : numero.value()));
-    q->open();
+    abre(*q);
     Referencia ref;
     if (q->isEmpty())
         return ref;
@@ -468,7 +489,7 @@ void Validacao::alcadasAplicacaoDireta(const Referencia& ref) {
     auto existe = consulta(m_db, kRegraCusto);
     bind(*existe, "codigo_empresa", e);
     bind(*existe, "codigo_objeto_custo", c);
-    existe->open();
+    abre(*existe);
     if (existe->isEmpty())
         recusa(m_tela, Dialogs::Kind::Warning,
                texto(kNaoPodeIncluir) +
@@ -484,7 +505,7 @@ void Validacao::alcadasAplicacaoDireta(const Referencia& ref) {
         bind(*q, "codigo_empresa", e);
         bind(*q, "codigo_objeto_custo_1", c);
         bind(*q, "codigo_objeto_custo_2", ref.objetoCusto);
-        q->open();
+        abre(*q);
         return !q->isEmpty();
     };
     if (diverge(kNiveisCusto))
@@ -513,7 +534,7 @@ void Validacao::alcadasEstoque(const Referencia& ref) {
     bind(*existe, "codigo_empresa", e);
     bind(*existe, "codigo_familia", f);
     bind(*existe, "codigo_grupo", g);
-    existe->open();
+    abre(*existe);
     if (existe->isEmpty())
         recusa(m_tela, Dialogs::Kind::Warning,
                texto(kNaoPodeIncluir) +
@@ -532,7 +553,7 @@ void Validacao::alcadasEstoque(const Referencia& ref) {
         bind(*q, "codigo_grupo_1", g);
         bind(*q, "codigo_familia_2", ref.familia);
         bind(*q, "codigo_grupo_2", ref.grupo);
-        q->open();
+        abre(*q);
         return !q->isEmpty();
     };
     const QString alvo = texto("para a Família ") + inteiro(f) + QStringLiteral(" - ") + familia +
@@ -557,7 +578,7 @@ void Validacao::materialNoAlmoxarifado() {
     q.setSql(sql);
     bind(q, "COD_MATERIAL", campo("CODIGO_MATERIAL"));
     bind(q, "codigo_almoxarifado", campo("CODIGO_ALMOXARIFADO"));
-    q.open();
+    abre(q);
     if (q.isEmpty())
         recusa(m_tela, Dialogs::Kind::Information,
                texto("Material não pertence ao almoxarifado informado, verifique!"),
@@ -567,7 +588,7 @@ void Validacao::materialNoAlmoxarifado() {
 void Validacao::materialPermitido() {
     auto q = consulta(m_db, kMaterialPermitido);
     bind(*q, "CODIGO_MATERIAL", campo("CODIGO_MATERIAL"));
-    q->open();
+    abre(*q);
     if (q->isEmpty())
         recusa(m_tela, Dialogs::Kind::Error, texto("Material inexistente ou não permitido!"),
                Campo::Almoxarifado);
@@ -587,7 +608,7 @@ void Validacao::materialPermitido() {
 void Validacao::unidade() {
     auto q = consulta(m_db, kUnidadeDefault);
     bind(*q, "codigo_material", campo("CODIGO_MATERIAL"));
-    q->open();
+    abre(*q);
     if (q->isEmpty())
         recusa(m_tela, Dialogs::Kind::Error,
                texto("ATENÇÃO: Este material não possui uma unidade conversão default !"),
@@ -598,7 +619,7 @@ void Validacao::unidade() {
 void Validacao::liberadoCompra() {
     auto q = consulta(m_db, kLiberadoCompra);
     bind(*q, "material", campo("CODIGO_MATERIAL"));
-    q->open();
+    abre(*q);
     // Without an identification there is no row: not released either.
     if (q->isEmpty() || valor(*q, "Data_visto").isNull())
         recusa(m_tela, Dialogs::Kind::Error,
@@ -618,7 +639,7 @@ void Validacao::objetoCustoDoUsuario() {
     auto conta = consulta(m_db, kPossuiCentroCusto);
     bind(*conta, "codigo_empenho", campo("CODIGO_EMPENHO"));
     bind(*conta, "codigo_empresa", campo("CODIGO_EMPRESA"));
-    conta->open();
+    abre(*conta);
     if (conta->isEmpty() || conta->field(0).isNull() || conta->field(0).asInteger() != 1 ||
         !vazio(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")))
         return;
@@ -627,7 +648,7 @@ void Validacao::objetoCustoDoUsuario() {
     Q_Funcionario.setDatabase(m_db);
     Q_Funcionario.setSqlText(texto(kFuncionario));
     Q_Funcionario.params().byName(QStringLiteral("username")).setAsString(usuario());
-    Q_Funcionario.open();
+    abre(Q_Funcionario);
     if (Q_Funcionario.isEmpty())
         return;
     const QVariant objeto = valor(Q_Funcionario, "codigo_objeto_custo");
@@ -642,7 +663,7 @@ void Validacao::objetoCustoPermitido() {
     auto q = consulta(m_db, kObjetoCustoUsuario);
     q->params().byName(QStringLiteral("username")).setAsString(usuario());
     bind(*q, "codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
-    q->open();
+    abre(*q);
     if (q->isEmpty())
         recusa(m_tela, Dialogs::Kind::Error,
                texto("ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo "
@@ -661,7 +682,7 @@ void Validacao::regrasPlanoUnificado() {
         auto q = consulta(m_db, kObjetoCustoConta);
         bind(*q, "codigo_conta_contabil", numero("codigo_conta_contabil"));
         bind(*q, "codigo_objeto_custo", campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
-        q->open();
+        abre(*q);
         if (q->isEmpty())
             recusa(m_tela, Dialogs::Kind::Error,
                    texto("Objeto de Custo não permitido para esta Conta Contábil! Verificar "
@@ -676,7 +697,7 @@ void Validacao::regrasPlanoUnificado() {
         auto q = consulta(m_db, kEmpenhoValido);
         bind(*q, "codigo_empresa", campo("CODIGO_EMPRESA"));
         bind(*q, "CODIGO_EMPENHO", campo("CODIGO_EMPENHO"));
-        q->open();
+        abre(*q);
         if (q->isEmpty())
             recusa(m_tela, Dialogs::Kind::Error,
                    texto("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
@@ -689,13 +710,13 @@ void Validacao::derivacoesEstoque() {
     auto conta = consulta(m_db, kContaGrupo);
     bind(*conta, "codigo_material", campo("CODIGO_MATERIAL"));
     bind(*conta, "codigo_empresa", campo("CODIGO_EMPRESA"));
-    conta->open();
+    abre(*conta);
     if (!conta->isEmpty())
         define("CODIGO_EMPENHO", conta->field(0).value());
 
     auto almoxarifado = consulta(m_db, kObjetoCustoAlmoxarifado);
     bind(*almoxarifado, "codigo_almoxarifado", campo("CODIGO_ALMOXARIFADO"));
-    almoxarifado->open();
+    abre(*almoxarifado);
     if (!almoxarifado->isEmpty())
         define("CODIGO_OBJETO_CUSTO_ORCAMENTO", almoxarifado->field(0).value());
 }
@@ -742,7 +763,7 @@ void Validacao::executa() {
     {
         auto q = consulta(m_db, kProduto);
         bind(*q, "codigo_material", campo("CODIGO_MATERIAL"));
-        q->open();
+        abre(*q);
         if (!q->isEmpty())
             recusa(m_tela, Dialogs::Kind::Error,
                    texto("ATENÇÃO: Informe um material válido, pois este, é um produto !"),
@@ -751,7 +772,7 @@ void Validacao::executa() {
     {
         auto q = consulta(m_db, kAplicacaoDireta);
         bind(*q, "codigo_material", campo("CODIGO_MATERIAL"));
-        q->open();
+        abre(*q);
         if (!q->isEmpty() && !q->field(0).isNull() && q->field(0).asInteger() == 1 && tipo(1))
             recusa(m_tela, Dialogs::Kind::Error,
                    texto("Material imcompatível com o tipo de solicitação\rPara o tipo de "
@@ -765,13 +786,12 @@ void Validacao::executa() {
     {
         auto q = consulta(m_db, kGrupoAtivo);
         bind(*q, "codigo_material", campo("CODIGO_MATERIAL"));
-        q->open();
+        abre(*q);
         if (q->isEmpty())
             recusa(m_tela, Dialogs::Kind::Error,
                    texto(kGrupoDesativado) + inteiro(m_familia) + QStringLiteral(" - ") +
-                       m_nomeFamilia.toString() + QStringLiteral("; GRUPO = ") +
-                       inteiro(m_grupo) + QStringLiteral(" - ") + m_nomeGrupo.toString() +
-                       QStringLiteral(")"),
+                       m_nomeFamilia.toString() + QStringLiteral("; GRUPO = ") + inteiro(m_grupo) +
+                       QStringLiteral(" - ") + m_nomeGrupo.toString() + QStringLiteral(")"),
                    Campo::Almoxarifado);
     }
 
@@ -824,7 +844,7 @@ void Validacao::executa() {
         auto q = consulta(m_db, kEstoque);
         bind(*q, "CODIGO_ALMOXARIFADO", campo("CODIGO_ALMOXARIFADO"));
         bind(*q, "CODIGO_MATERIAL", campo("CODIGO_MATERIAL"));
-        q->open();
+        abre(*q);
         if (q->isEmpty())
             recusa(m_tela, Dialogs::Kind::Error,
                    texto("ATENÇÃO: Almoxarifado não Cadastrado para este Material, Verifique o "
@@ -836,8 +856,12 @@ void Validacao::executa() {
 } // namespace
 
 void ValidacaoItemSolicitacao::Q_SolicitacaoCompraBeforePost(Query& item, Query& lote,
-                                                            ItemRequisicaoTela& tela) {
+                                                             ItemRequisicaoTela& tela) {
     Validacao(item, lote, tela).executa();
+}
+
+void ValidacaoItemSolicitacao::setObservador(Observador observador_) {
+    observador() = std::move(observador_);
 }
 
 bool ValidacaoItemSolicitacao::Material_Bloqueado(qint64 codigo_material) {

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace vorta {
 
 class ItemRequisicaoTela;
@@ -21,6 +23,11 @@ public:
     // True when the material's newest block-history entry, or without history its own
     // status, is "B". False for an unknown material. Codes are 64-bit.
     static bool Material_Bloqueado(qint64 codigo_material);
+
+    // Called with each statement of the check, its parameters bound, just before it runs (the
+    // benchmark times the same statements on the driver alone). Empty by default.
+    using Observador = std::function<void(Query&)>;
+    static void setObservador(Observador observador);
 };
 
 } // namespace vorta
