@@ -93,6 +93,11 @@ private slots:
     void init();
     void cleanup();
 
+    void newBatchFirstItemLocksDateAndType();
+    void newItemDefaults();
+    void modifyFindsTheItemByItsKey_data();
+    void modifyFindsTheItemByItsKey();
+    void deleteItem();
     void existingBatchState();
     void showRefusedRequesterStillBuildsTheScreen();
     void headerExits_data();
@@ -238,6 +243,204 @@ void TstSolicitacaoCompraLoteDetalhe::asOwner(const std::function<void()>& work)
     work();
     if (m_tdb->isPostgres())
         db().exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+}
+
+// ---- items through the requisition screen
+
+void TstSolicitacaoCompraLoteDetalhe::newBatchFirstItemLocksDateAndType() {
+    auto lista = showList();
+    MessageRecorder messages;
+    ModalDriver driver;
+    QVariant id;
+    driver.whenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
+        QVERIFY(d);
+        QCOMPARE(d->MainTable->state(), Query::State::Insert);
+        QVERIFY(d->rdgTipoSolicitacao->isEnabled());
+        QVERIFY(d->edtData->isEnabled() && !d->edtData->isReadOnly());
+        id = d->MainTable->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).value();
+        d->edtDescricao->setFocus();
+        QTest::keyClicks(d->edtDescricao, QStringLiteral("rolamentos da prensa"));
+        digitaESai(d->dbedtAlmoxarifado, QStringLiteral("1"));
+        // The first item: the header is written first, then the requisition screen opens.
+        ModalDriver item;
+        QVariant loteNaTela;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            QVERIFY(tela);
+            QCOMPARE(tela->vOrigem, QStringLiteral("L"));
+            loteNaTela = valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote "
+                                              "WHERE id_solicitacao_lote = %1")
+                                   .arg(id.toLongLong()));
+            digitaESai(tela->DBEdit2, QStringLiteral("1001"));
+            digitaESai(tela->edtQuantidade, QStringLiteral("5"));
+            QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            if (tela->isVisible()) {
+                MessageRecorder perguntas;
+                perguntas.setDefaultAnswer(ModalResult::No);
+                QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(loteNaTela.toInt(), 1);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 1);
+        QCOMPARE(d->MainTable->state(), Query::State::Edit);
+        // The date is locked by the item; the type stays open until the screen closes.
+        QVERIFY(d->edtData->isReadOnly());
+        QVERIFY(d->rdgTipoSolicitacao->isEnabled());
+        QTest::mouseClick(d->B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+    QVERIFY(driver.finished());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QSqlQuery row = db().exec(
+        QStringLiteral("SELECT id_solicitacao_lote, origem, forma, tipo, codigo_almoxarifado, "
+                       "codigo_empresa, codigo_material, quantidade FROM "
+                       "vorta_mat.solicitacao_compra"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toLongLong(), id.toLongLong());
+    QCOMPARE(row.value(1).toString(), QStringLiteral("L"));
+    QCOMPARE(row.value(2).toInt(), 1);
+    QCOMPARE(row.value(3).toInt(), 1);
+    QCOMPARE(row.value(4).toInt(), 1);
+    QCOMPARE(row.value(5).toInt(), 1);
+    QCOMPARE(row.value(6).toInt(), 1001);
+    QCOMPARE(row.value(7).toDouble(), 5.0);
+    QVERIFY(!row.next());
+    // Opened again, the type can no longer change.
+    abreLote(*lista, id.toInt(), [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        QVERIFY(!d->rdgTipoSolicitacao->isEnabled());
+        QVERIFY(!d->edtData->isEnabled());
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 1);
+    });
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::newItemDefaults() {
+    lote(801);
+    db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_lote SET codigo_almoxarifado = 2, "
+                             "codigo_funcionario = 3, sequencial_ordem_servico = 501, "
+                             "prioridade = 1, uso_interno = 'VER COM A MANUTENÇÃO', tipo = 2"));
+    auto lista = showList();
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        ModalDriver item;
+        QVariantMap shown;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            QVERIFY(tela);
+            for (const char* f :
+                 {"ID_SOLICITACAO_LOTE", "CODIGO_EMPRESA", "ANO_SOLICITACAO", "FORMA", "ORIGEM",
+                  "TIPO", "CODIGO_ALMOXARIFADO", "CODIGO_FUNCIONARIO", "SEQUENCIAL_ORDEM_SERVICO",
+                  "PRIORIDADE", "USO_INTERNO", "CODIGO_OBJETO_CUSTO_ORCAMENTO",
+                  "NUMERO_SOLICITACAO", "DATA"})
+                shown[QString::fromLatin1(f)] =
+                    tela->MainTable->fieldByName(QString::fromLatin1(f)).value();
+            MessageRecorder perguntas;
+            perguntas.setDefaultAnswer(ModalResult::No);
+            QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        QCOMPARE(shown.value("ID_SOLICITACAO_LOTE").toInt(), 801);
+        QCOMPARE(shown.value("CODIGO_EMPRESA").toInt(), 1);
+        QCOMPARE(shown.value("ANO_SOLICITACAO").toInt(), QDate::currentDate().year());
+        QCOMPARE(shown.value("FORMA").toInt(), 1);
+        QCOMPARE(shown.value("ORIGEM").toString(), QStringLiteral("L"));
+        QCOMPARE(shown.value("TIPO").toInt(), 2);
+        QCOMPARE(shown.value("CODIGO_ALMOXARIFADO").toInt(), 2);
+        // The header's requester replaces the user's own; the cost object is the user's.
+        QCOMPARE(shown.value("CODIGO_FUNCIONARIO").toInt(), 3);
+        QCOMPARE(shown.value("CODIGO_OBJETO_CUSTO_ORCAMENTO").toInt(), 1010);
+        QCOMPARE(shown.value("SEQUENCIAL_ORDEM_SERVICO").toInt(), 501);
+        QCOMPARE(shown.value("PRIORIDADE").toInt(), 1);
+        QCOMPARE(shown.value("USO_INTERNO").toString(), QStringLiteral("VER COM A MANUTENÇÃO"));
+        QVERIFY(shown.value("NUMERO_SOLICITACAO").toLongLong() > 0);
+        QCOMPARE(
+            shown.value("DATA").toDateTime(),
+            d->MainTable->fieldByName(QStringLiteral("DATA_SOLICITACAO")).value().toDateTime());
+        // Nothing was saved; the list is read again.
+        QCOMPARE(d->Q_SolicitacaoCompra->state(), Query::State::Browse);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 0);
+    });
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(), 0);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::modifyFindsTheItemByItsKey_data() {
+    QTest::addColumn<QString>("meanwhile");
+    // The number the requisition screen opens; 0: none opens.
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("nothing changed") << QString() << 9002 << 2;
+    // A new item sorts before the chosen one: the same position would be another item.
+    QTest::newRow("an item added before it")
+        << "INSERT INTO vorta_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, "
+           "id_solicitacao_lote, origem, codigo_empresa, data, tipo, forma, codigo_material, "
+           "quantidade, codigo_almoxarifado, aprovado) VALUES (2023, 9000, 801, 'L', 1, "
+           "sysdate(), 1, 1, 1001, 1, 1, 'P')"
+        << 9002 << 3;
+    QTest::newRow("the item deleted meanwhile")
+        << "DELETE FROM vorta_mat.solicitacao_compra WHERE numero_solicitacao = 9002" << 0 << 1;
+}
+
+void TstSolicitacaoCompraLoteDetalhe::modifyFindsTheItemByItsKey() {
+    QFETCH(QString, meanwhile);
+    QFETCH(int, opened);
+    QFETCH(int, listed);
+    lote(801);
+    item(801, {.numero = 9001});
+    item(801, {.numero = 9002});
+    auto lista = showList();
+    MessageRecorder messages;
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        d->Q_SolicitacaoCompra->setRecNo(1);
+        if (!meanwhile.isEmpty())
+            db().exec(meanwhile);
+        int numero = 0;
+        ModalDriver item;
+        if (opened != 0) {
+            item.whenModal([&](QWidget* w) {
+                auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+                QVERIFY(tela);
+                numero =
+                    tela->MainTable->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();
+                MessageRecorder perguntas;
+                perguntas.setDefaultAnswer(ModalResult::No);
+                QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(d->btnModificaSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        // Nothing else opened: the batch screen is still the active window.
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(d));
+        QCOMPARE(numero, opened);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), listed);
+        QCOMPARE(d->Q_SolicitacaoCompra->state(), Query::State::Browse);
+    });
+    QVERIFY(messages.isEmpty());
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::deleteItem() {
+    lote(801);
+    item(801, {.numero = 9001});
+    item(801, {.numero = 9002});
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.answer({ModalResult::Yes});
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        d->Q_SolicitacaoCompra->setRecNo(1);
+        QTest::mouseClick(d->btnExcluiSolicitacao, Qt::LeftButton);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 1);
+    });
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    QCOMPARE(valor(QStringLiteral("SELECT numero_solicitacao FROM vorta_mat.solicitacao_compra"))
+                 .toInt(),
+             9001);
+    lista->close();
 }
 
 // ---- showing
