@@ -5,8 +5,10 @@
 // it runs, executed by the driver alone.
 #include "Application.h"
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
+#include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "Params.h"
 #include "Query.h"
@@ -47,16 +49,55 @@ const QStringList kGeneration = {
                    "'EMPRESA UM'), (2, 'EMPRESA DOIS')"),
     QStringLiteral("INSERT INTO vorta.usuario_empresa (usuario, codigo_empresa) VALUES ('DEMO', "
                    "1), ('DEMO', 2)"),
-    QStringLiteral("INSERT INTO vorta_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) "
-                   "VALUES (1, 'CENTRAL', 1), (2, 'OBRAS', 1), (3, 'FILIAL', 2)"),
-    QStringLiteral("INSERT INTO vorta_rh.funcionario (codigo_funcionario, nome, username, "
-                   "codigo_empresa) VALUES (1, 'SOLICITANTE', 'DEMO', 1)"),
+    QStringLiteral("INSERT INTO vorta_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, "
+                   "codigo_objeto_custo) VALUES (1, 'CENTRAL', 1, 30), (2, 'OBRAS', 1, 30), "
+                   "(3, 'FILIAL', 2, 30)"),
     QStringLiteral(
         "INSERT INTO vorta_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, "
-        "codigo_unidade_medida) "
+        "codigo_unidade_medida, codigo_identificacao, data_visto) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "SELECT i, 'MATERIAL ' || CAST(i AS VARCHAR(10)), 1 + i % 20, 1 + i % 7, 'UN' FROM n")
+        "SELECT i, 'MATERIAL ' || CAST(i AS VARCHAR(10)), 1 + i % 20, 1 + i % 7, 'UN', 1, "
+        "'2024-01-01 00:00:00' FROM n")
         .arg(kMaterials),
+    // What the item check reads besides: every group requestable by the user, with its stock
+    // account and one authority rule; units, the user's employee and cost objects.
+    QStringLiteral("INSERT INTO vorta_mat.familia (codigo_familia, nome) "
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                   "SELECT i, 'FAMILIA ' || CAST(i AS VARCHAR(10)) FROM n"),
+    QStringLiteral("INSERT INTO vorta_mat.grupo (codigo_familia, codigo_grupo, nome, ativo) "
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 139) "
+                   "SELECT 1 + i / 7, 1 + i % 7, 'GRUPO ' || CAST(i AS VARCHAR(10)), 1 FROM n"),
+    QStringLiteral("INSERT INTO vorta_mat.grupo_usuario (codigo_familia, codigo_grupo, usuario, "
+                   "solicita_compra) SELECT codigo_familia, codigo_grupo, 'DEMO', 1 "
+                   "FROM vorta_mat.grupo"),
+    QStringLiteral("INSERT INTO vorta_mat.grupo_conta_contabil (codigo_familia, codigo_grupo, "
+                   "codigo_empresa, conta_estoque) SELECT codigo_familia, codigo_grupo, 1, 4 "
+                   "FROM vorta_mat.grupo"),
+    QStringLiteral("INSERT INTO vorta_mat.identificacao (codigo_identificacao, descricao, "
+                   "confirma, compra) VALUES (1, 'CONSUMO', 0, 1)"),
+    QStringLiteral("INSERT INTO vorta_mat.unidade_medida (codigo_unidade_medida, descricao) "
+                   "VALUES ('UN', 'UNIDADE')"),
+    QStringLiteral("INSERT INTO vorta_mat.conversao_unidade (codigo_material, "
+                   "unidade_medida_conversao, fator_conversao, unidade_default) "
+                   "SELECT codigo_material, 'UN', 1, 1 FROM vorta_mat.material"),
+    QStringLiteral("INSERT INTO vorta_mat.parametro_materiais (codigo_empresa, "
+                   "ativar_alcadas_compras) VALUES (1, 1), (2, 1)"),
+    QStringLiteral("INSERT INTO vorta_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) "
+                   "VALUES (10, 'MANUTENCAO', 1), (30, 'ALMOXARIFADO', 1)"),
+    QStringLiteral("INSERT INTO vorta_rh.funcionario (codigo_funcionario, nome, username, "
+                   "codigo_empresa, codigo_objeto_custo) VALUES (1, 'DEMO', 'DEMO', 1, 10)"),
+    QStringLiteral("INSERT INTO vorta_ger.objeto_custo_funcionario (codigo_objeto_custo, "
+                   "codigo_funcionario) VALUES (30, 1)"),
+    QStringLiteral("INSERT INTO vorta_ger.empenho (codigo_empenho, descricao, ativo, "
+                   "tipo_empenho_financeiro) VALUES (110401, 'ESTOQUE', 1, 1)"),
+    QStringLiteral("INSERT INTO vorta_fis.conta_contabil (codigo_conta_contabil, conta, "
+                   "descricao, codigo_empresa, possui_centro_custo) VALUES "
+                   "(4, 110401, 'ESTOQUE', 1, 0)"),
+    QStringLiteral("INSERT INTO vorta_ger.alcada_wf (id_alcada_wf, codigo_empresa) VALUES (1, 1)"),
+    QStringLiteral("INSERT INTO vorta_ger.alcada_wf_grupo (id_alcada_wf_grupo, id_alcada_wf, "
+                   "codigo_familia, codigo_grupo, alcada_valor, nivel_1, nivel_2) "
+                   "SELECT codigo_familia * 10 + codigo_grupo, 1, codigo_familia, codigo_grupo, "
+                   "0, 'A', 'B' FROM vorta_mat.grupo"),
     QStringLiteral("INSERT INTO vorta_mat.estoque (codigo_almoxarifado, codigo_material, ativo) "
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                    "SELECT 1, i, 1 FROM n")
@@ -164,6 +205,7 @@ int main(int argc, char** argv) {
         test::TestDatabase tdb(test::TestDatabase::Seed::Empty);
         Database& db = tdb.db();
         out << "backend: " << (tdb.isPostgres() ? "PostgreSQL" : "SQLite") << "\n";
+        out.flush();
         {
             TransactionGuard tx(db);
             for (const QString& sql : kGeneration)
@@ -218,21 +260,43 @@ int main(int argc, char** argv) {
 
         // Adding: the requisition screen filled with a stocked material and saved.
         int material = kItems;
+        test::MessageRecorder messages;
         test::ModalDriver driver;
         const double adicionar = timed([&] {
             ++material;
             driver.whenModal([&](QWidget* modal) {
                 auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(modal);
-                if (!tela)
-                    throw Error(QStringLiteral("the requisition screen did not open"));
+                if (!tela) {
+                    // Counted below: the items are not all there.
+                    modal->close();
+                    return;
+                }
+                // The material as a user enters it (its exit fills family and group), the
+                // rest straight into the row.
+                for (int i = 0; i < 100 && !tela->DBEdit2->hasFocus(); ++i) {
+                    tela->activateWindow();
+                    tela->DBEdit2->setFocus();
+                    QCoreApplication::processEvents();
+                }
+                QTest::keyClicks(tela->DBEdit2, QString::number(material));
+                QTest::keyClick(tela->DBEdit2, Qt::Key_Tab);
                 Query& item = *tela->MainTable;
-                item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(material);
                 item.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+                item.fieldByName(QStringLiteral("PREVISAO_ENTREGA"))
+                    .setValue(QDateTime(QDate::currentDate().addDays(10), QTime(0, 0)));
                 tela->B_Grava->click();
+                if (tela->isVisible()) {
+                    // Refused: the message is printed below and the item counted missing.
+                    test::MessageRecorder perguntas;
+                    perguntas.setDefaultAnswer(ModalResult::No);
+                    tela->B_Sair->click();
+                }
             });
             detalhe->btnAdicionarSolicitacao->click();
         });
         const int itens = detalhe->Q_SolicitacaoCompra->recordCount();
+        for (const QString& text : messages.texts())
+            out << "message: " << text << "\n";
         out << "items after adding: " << itens << " (expected " << kItems + kRuns << ")\n";
         // What an add writes and reads back: the insert and the item list.
         std::vector<double> adicionarBare;

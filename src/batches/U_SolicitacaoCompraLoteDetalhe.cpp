@@ -740,6 +740,9 @@ void TF_SolicitacaoCompraLoteDetalhe::gravaCabecalhoAntes() {
     if (!MainTable->isEditing())
         return;
     ExecutaOnExit();
+    // An unchanged stored header has nothing to write: no transaction for it.
+    if (MainTable->state() == Query::State::Edit && !RegistroAlterado(MainTable))
+        return;
     Grava();
     MainTable->edit();
 }

@@ -102,6 +102,7 @@ private slots:
     void showRefusedRequesterStillBuildsTheScreen();
     void headerExits_data();
     void headerExits();
+    void lettersInACodeEditor();
     void headerLookups_data();
     void headerLookups();
     void f3OpensTheLookup();
@@ -520,6 +521,13 @@ void TstSolicitacaoCompraLoteDetalhe::headerExits_data() {
                                                    << "CODIGO_ALMOXARIFADO"
                                                    << "99"
                                                    << "Almoxarifado Central";
+    // More digits than the column holds: no such warehouse, refused before any save.
+    QTest::newRow("warehouse with too many digits") << "dbedtAlmoxarifado"
+                                                    << "12345678901"
+                                                    << "Almoxarifado não cadastrado!"
+                                                    << "CODIGO_ALMOXARIFADO"
+                                                    << "12345678901"
+                                                    << "Almoxarifado Central";
     QTest::newRow("warehouse emptied: no name") << "dbedtAlmoxarifado" << QString() << QString()
                                                 << "CODIGO_ALMOXARIFADO" << QString() << QString();
     QTest::newRow("requester of the company") << "dbedtSolicitante"
@@ -580,6 +588,29 @@ void TstSolicitacaoCompraLoteDetalhe::headerExits() {
     QVERIFY(valor(QStringLiteral("SELECT sequencial_ordem_servico FROM "
                                  "vorta_mat.solicitacao_lote"))
                 .isNull());
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::lettersInACodeEditor() {
+    lote(801);
+    item(801, {.numero = 9001});
+    QStringList errors;
+    Application::setExceptionHandler(
+        [&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    auto lista = showList();
+    MessageRecorder messages;
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        digitaESai(d->dbedtSolicitante, QStringLiteral("12a"));
+        // Refused with a message, the focus back on the editor, the field as it was.
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(errors, QStringList{QStringLiteral("'12a' não é um valor numérico válido")});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->dbedtSolicitante));
+        QCOMPARE(d->MainTable->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).asInteger(), 1);
+        digitaESai(d->dbedtSolicitante, QStringLiteral("1"));
+    });
+    QCOMPARE(
+        valor(QStringLiteral("SELECT codigo_funcionario FROM vorta_mat.solicitacao_lote")).toInt(),
+        1);
     lista->close();
 }
 
