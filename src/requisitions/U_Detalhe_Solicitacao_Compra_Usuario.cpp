@@ -1,5 +1,6 @@
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 
+#include "AnexosSolicitacao.h"
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "ConsultasClassificacao.h"
@@ -14,6 +15,7 @@
 #include "Dialogs.h"
 #include "FormParts.h"
 #include "Query.h"
+#include "U_SolicitacoesPendentes.h"
 #include "U_VORTA.h"
 
 #include <QDate>
@@ -118,6 +120,20 @@ TF_Detalhe_Solicitacao_Compra_Usuario::TF_Detalhe_Solicitacao_Compra_Usuario(QWi
     PageControl1->addTab(tsAnexos, QString());
     layout->addWidget(PageControl1, 1);
     buildGeral();
+    Anexos = new AnexosSolicitacao(tsAnexos);
+    auto* anexos = new QVBoxLayout(tsAnexos);
+    anexos->setContentsMargins(4, 4, 4, 4);
+    anexos->addWidget(Anexos);
+    // Adding a file to a requisition not yet stored stores it first, with this screen's checks.
+    Anexos->setGravaSolicitacao([this] {
+        if (!MainTable || !MainTable->isEditing())
+            return;
+        Grava();
+        MainTable->edit();
+    });
+    Anexos->setChaveSolicitacao([this] {
+        return AnexosSolicitacao::Chave{valor("ANO_SOLICITACAO"), valor("NUMERO_SOLICITACAO")};
+    });
     bindAll();
 
     // The window's height follows the type (685, 606 or 660): the contents never hold it up.
@@ -656,7 +672,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow(QObject* Sender) {
     // 10, 11
     aplicaLayoutTipo(true);
     passo([this] { ordemServicoPorTipo(); });
-    // 12: the attachments tab opens its list here once it is on the screen.
+    // 12
+    Anexos->setSomenteLeitura(m_somenteLeitura);
+    Anexos->abreLista(valor("ANO_SOLICITACAO"), valor("NUMERO_SOLICITACAO"));
     // 13
     if (vOrigem == QLatin1String("L")) {
         edtQuantidade->setEnabled(true);
@@ -745,6 +763,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormClose(QObject* Sender, CloseActi
         ScreenForm::FormClose(Sender, Action);
     else
         TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action != CloseAction::None)
+        Anexos->gravaPendente();
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormKeyPress(QObject* Sender, int& Key) {
@@ -999,7 +1019,13 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::btnOrdemServicoClick(QObject*) {
 // ---- pending requisitions
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::B_SolicitacoesPendentesClick(QObject*) {
-    // The list of pending requisitions opens here once its window is part of the module.
+    const QVariant data = valor("DATA");
+    auto pendentes = makeScreen<TF_SolicitacoesPendentes>(this);
+    pendentes->atualiza_Grid(
+        double(inteiro("CODIGO_MATERIAL")), double(inteiro("CODIGO_EMPRESA")),
+        double(inteiro("CODIGO_ALMOXARIFADO")), data.isNull() ? QDateTime() : data.toDateTime(),
+        double(inteiro("ANO_SOLICITACAO")), double(inteiro("NUMERO_SOLICITACAO")));
+    pendentes->exec();
 }
 
 // ---- what the batch item's save check uses

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace vorta {
 
+class AnexosSolicitacao;
 class DataSource;
 class DbCheckBox;
 class DbDateEdit;
@@ -69,6 +70,8 @@ public:
     QTabWidget* PageControl1;
     QWidget* tsGeral;
     QWidget* tsAnexos;
+    // The attachments of the requisition (the whole "Anexos" tab).
+    AnexosSolicitacao* Anexos;
     QLabel* lblAlmoxarifado;
     DbEdit* DBEdit13;
     SpeedButton* B_Almoxarifado;
@@ -249,7 +252,6 @@ private:
     tModoOperacao _modoOperacao = tmInsertUpdate;
     // Set by the show sequence for view mode and approved requisitions: handlers change no field.
     bool m_somenteLeitura = false;
-    QWidget* m_anexos = nullptr;
     // The edit a refusal inside the show sequence left the focus on.
     QPointer<QWidget> m_focoRecusado;
     QPointer<QWidget> m_ultimoRecusado;

@@ -2,6 +2,7 @@
 // its layout by type, the locks (approved, in a purchase process, batch-owned fields, view
 // mode), the header exits and lookups with their messages, "&Novo" on a loose requisition, the
 // company refused at save, and the material and classification checks with the stock panel.
+#include "AnexosSolicitacao.h"
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "DataSource.h"
@@ -21,6 +22,7 @@
 #include "Query.h"
 #include "TestDatabase.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "U_SolicitacoesPendentes.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -371,6 +373,8 @@ void TstDetalheSolicitacaoCompraUsuario::approvedIsReadOnly() {
                           t.edtOrdemServico, t.DBEdit14, t.DBEdit12})
             QVERIFY2(e->isReadOnly() || !e->isEnabled(), qPrintable(e->objectName()));
         QVERIFY(!t.chkPrioridade->isEnabled() && !t.mmObservacao->isEnabled());
+        QVERIFY(t.Anexos->somenteLeitura());
+        QVERIFY(t.B_SolicitacoesPendentes->isEnabled());
         // The row was never put into edit, so there is nothing to ask about.
         QVERIFY(!q->isEditing());
         QVERIFY(t.B_Sair->isEnabled());
@@ -1109,6 +1113,22 @@ void TstDetalheSolicitacaoCompraUsuario::stockFigures() {
             QCOMPARE(figuras.value(2), figura(1000));
             QVERIFY(figuras.value(6) != figura(0));
             QVERIFY(t.B_SolicitacoesPendentes->isVisible());
+            // The button lists the pending requisitions of the material.
+            ModalDriver pendentes;
+            QList<int> listadas;
+            pendentes.whenModal([&](QWidget* modal) {
+                auto* p = qobject_cast<TF_SolicitacoesPendentes*>(modal);
+                QVERIFY(p);
+                const Query& l = *p->Q_SolicitacoesPendentes;
+                const int numero = l.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index();
+                for (int row = 0; row < l.recordCount(); ++row)
+                    listadas << l.valueAt(row, numero).toInt();
+                p->close();
+            });
+            QTest::mouseClick(t.B_SolicitacoesPendentes, Qt::LeftButton);
+            QVERIFY(pendentes.finished());
+            QVERIFY2(listadas.contains(702), qPrintable(QString::number(listadas.size())));
+            QVERIFY(!listadas.contains(703));
         });
     }
     {
