@@ -247,8 +247,8 @@ int main(int argc, char** argv) {
         });
         out << QStringLiteral("  of which the nine stock figures (one statement) %1 ms\n")
                    .arg(figuras, 0, 'f', 2);
-        tela->close();
         q.cancel();
+        tela->close();
         tela.reset();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));
     } catch (const std::exception& e) {

@@ -132,6 +132,8 @@ private slots:
     void stockFigures();
     void accountEditPermission_data();
     void accountEditPermission();
+    void captionsByLanguage_data();
+    void captionsByLanguage();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -170,6 +172,7 @@ void TstDetalheSolicitacaoCompraUsuario::init() {
 
 void TstDetalheSolicitacaoCompraUsuario::cleanup() {
     Application::setExceptionHandler({});
+    Language::setActive(Language::Portuguese);
     DatabaseAliases::remove(QStringLiteral("Data_Base"));
     m_tdb.reset();
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -1163,6 +1166,41 @@ void TstDetalheSolicitacaoCompraUsuario::accountEditPermission() {
     abre(*tela, *q, [&](Tela& t) {
         QCOMPARE(t.DBEdit14->isEnabled(), habilitado);
         QCOMPARE(t.SpeedButton5->isEnabled(), habilitado);
+    });
+}
+
+void TstDetalheSolicitacaoCompraUsuario::captionsByLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("pt") << int(Language::Portuguese)
+                        << QStringList{"Detalhe Solicitação de Compra", "Almoxarifado", "Anexos",
+                                       "Conta Contábil", "Solicitações e Compras Pendentes"};
+    QTest::newRow("es") << int(Language::Spanish)
+                        << QStringList{"Detalle Solicitud de Compra", "Almacén", "Anexos",
+                                       "Cuenta Contable", "Solicitudes y Compras Pendientes"};
+    QTest::newRow("en") << int(Language::English)
+                        << QStringList{"Purchase Requisition Detail", "Warehouse", "Attachments",
+                                       "Ledger Account", "Pending Requisitions and Purchases"};
+}
+
+void TstDetalheSolicitacaoCompraUsuario::captionsByLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    config(QStringLiteral("plano_contas_unificado"), 1);
+    req({.numero = 701});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        // Switched while the screen is open, as the dispatcher does.
+        Language::setActive(language);
+        const auto shown = [&] {
+            return QStringList{t.windowTitle(), t.lblAlmoxarifado->text(),
+                               t.PageControl1->tabText(1), t.lblEmpenho->text(),
+                               t.gbPendentes->title()};
+        };
+        QTRY_COMPARE(shown(), captions);
     });
 }
 
