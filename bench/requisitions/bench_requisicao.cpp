@@ -28,7 +28,10 @@ namespace {
 constexpr int kMaterials = 50000;
 constexpr int kRequisitions = 200000;
 constexpr int kMovements = 1000000;
-constexpr int kRuns = 15;
+// VORTA_BENCH_RUNS sets another number of runs (for profiling the exit).
+const int kRuns = qEnvironmentVariableIsSet("VORTA_BENCH_RUNS")
+                      ? qEnvironmentVariableIntValue("VORTA_BENCH_RUNS")
+                      : 15;
 
 QTextStream out(stdout);
 
@@ -141,9 +144,10 @@ void report(const QString& what, double screen, double bare) {
     out.flush();
 }
 
-// A different material each run, so that no run reads what the previous one cached.
-qlonglong materialOf(int run) {
-    return 4242 + 7 * run;
+// A different material each run, and other ones for each measurement, so that no run reads
+// what an earlier one brought into the caches.
+qlonglong materialOf(int run, int measurement = 0) {
+    return 4242 + 7 * run + 10000 * measurement;
 }
 
 } // namespace
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
                    .arg(kRequisitions)
                    .arg(kMovements)
                    .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+        out.flush();
         db.callProcedure(QStringLiteral("pkg_vorta_set_empresa"), {1});
         // A message would mean the exit refused: the figures would not be the exit's.
         Dialogs::setResponder([](const MessageRecord& r) {
@@ -210,7 +215,7 @@ int main(int argc, char** argv) {
         // The same reads without the screen, in the exit's order (type "Aplicação Direta",
         // warehouse 1, the group's one code taken and checked under the unified chart).
         const double bare = timed([&](int run) {
-            const qlonglong m = materialOf(run);
+            const qlonglong m = materialOf(run, 1);
             MaterialEstaBloqueado(double(m));
             const auto estoque = CC::checagemEstoque(m, CC::kTipoAplicacaoDireta, 1);
             CC::q_validacao(m);
@@ -219,7 +224,10 @@ int main(int argc, char** argv) {
                 CC::Q_Verifica_conta_contabil(1, estoque->codigoFamilia, estoque->codigoGrupo);
             const qlonglong codigo = validas.value(0).codigo;
             CC::empenho(codigo);
-            CC::Q_ContaContabil(codigo, 1);
+            // An account with one allowed cost object fixes it, and the cost object is checked.
+            const CC::ContaContabil conta = CC::Q_ContaContabil(codigo, 1);
+            if (conta.possuiCentroCusto == 1 && conta.possuiObjetoCusto == 1)
+                CC::objetoCusto(conta.codigoObjetoCusto.toLongLong());
             const auto fg = CC::familiaGrupoMaterial(m);
             CC::Q_Verifica_conta_contabil(1, fg->codigoFamilia, fg->codigoGrupo, codigo);
             CC::Q_Pesquisa_Material(m);
@@ -237,7 +245,7 @@ int main(int argc, char** argv) {
         // The panel alone: its one statement against the exit.
         const double figuras = timed([&](int run) {
             CC::ParametrosFiguras p;
-            p.codigoMaterial = materialOf(run);
+            p.codigoMaterial = materialOf(run, 2);
             p.codigoAlmoxarifado = 1;
             p.dataSolicitacao = QDateTime(QDate(2025, 6, 15), QTime(0, 0));
             p.codigoEmpresa = 1;

@@ -106,6 +106,7 @@ TF_Detalhe_Solicitacao_Compra_Usuario::TF_Detalhe_Solicitacao_Compra_Usuario(QWi
     Q_ContaContabil = new Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
     Q_ContaContabil->setDatabaseName(DatabaseAliases::dataBase());
+    Q_ContaContabil->setSqlText(ConsultasClassificacao::sqlContaContabil());
 
     QWidget* area = clientArea();
     auto* layout = new QVBoxLayout(area);
