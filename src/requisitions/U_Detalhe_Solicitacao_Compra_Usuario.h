@@ -192,11 +192,18 @@ public:
     // The nine figures as shown, in panel order (Atual ... Preço da última compra).
     QStringList figurasEstoque() const;
 
+    // Window heights of the type layout: with the consumption classification under the unified
+    // chart, without it (less the group's height), and under commitments.
+    static constexpr int kAlturaComClassificacao = 685;
+    static constexpr int kAlturaClassificacao = 79;
+    static constexpr int kAlturaSemUnificado = 660;
+
 protected:
     void retranslateUi() override;
 
 private:
     void buildHeader(QWidget* area);
+    void buildPages(QWidget* area);
     void buildGeral();
     void buildEstoque(QWidget* parent);
     void bindAll();
