@@ -227,7 +227,6 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::SpeedButton5Click(QObject*) {
 void TF_Detalhe_Solicitacao_Compra_Usuario::verifica_conta_contabil(
     const QVariant& codigo_empenho) {
     Q_ContaContabil->close();
-    Q_ContaContabil->setSqlText(CC::sqlContaContabil());
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho"))
         .setValue(codigo_empenho.isNull() ? QVariant() : QVariant(codigo_empenho.toLongLong()));
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))

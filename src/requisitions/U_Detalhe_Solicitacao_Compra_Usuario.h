@@ -21,6 +21,7 @@ class QWidget;
 
 namespace vorta {
 
+class AnexosSolicitacao;
 class DataSource;
 class DbCheckBox;
 class DbDateEdit;
@@ -69,6 +70,8 @@ public:
     QTabWidget* PageControl1;
     QWidget* tsGeral;
     QWidget* tsAnexos;
+    // The attachments of the requisition (the whole "Anexos" tab).
+    AnexosSolicitacao* Anexos;
     QLabel* lblAlmoxarifado;
     DbEdit* DBEdit13;
     SpeedButton* B_Almoxarifado;
@@ -189,11 +192,18 @@ public:
     // The nine figures as shown, in panel order (Atual ... Preço da última compra).
     QStringList figurasEstoque() const;
 
+    // Window heights of the type layout: with the consumption classification under the unified
+    // chart, without it (less the group's height), and under commitments.
+    static constexpr int kAlturaComClassificacao = 685;
+    static constexpr int kAlturaClassificacao = 79;
+    static constexpr int kAlturaSemUnificado = 660;
+
 protected:
     void retranslateUi() override;
 
 private:
     void buildHeader(QWidget* area);
+    void buildPages(QWidget* area);
     void buildGeral();
     void buildEstoque(QWidget* parent);
     void bindAll();
@@ -249,7 +259,6 @@ private:
     tModoOperacao _modoOperacao = tmInsertUpdate;
     // Set by the show sequence for view mode and approved requisitions: handlers change no field.
     bool m_somenteLeitura = false;
-    QWidget* m_anexos = nullptr;
     // The edit a refusal inside the show sequence left the focus on.
     QPointer<QWidget> m_focoRecusado;
     QPointer<QWidget> m_ultimoRecusado;

@@ -2,6 +2,7 @@
 // its layout by type, the locks (approved, in a purchase process, batch-owned fields, view
 // mode), the header exits and lookups with their messages, "&Novo" on a loose requisition, the
 // company refused at save, and the material and classification checks with the stock panel.
+#include "AnexosSolicitacao.h"
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "DataSource.h"
@@ -12,6 +13,7 @@
 #include "DbLabel.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "Field.h"
 #include "FormParts.h"
 #include "Language.h"
 #include "MessageRecorder.h"
@@ -20,6 +22,7 @@
 #include "Query.h"
 #include "TestDatabase.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "U_SolicitacoesPendentes.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -116,6 +119,21 @@ private slots:
     void companyRefusedAtSave();
     void newLooseRequisition();
     void editSaves();
+    void materialExit_data();
+    void materialExit();
+    void accountExit_data();
+    void accountExit();
+    void accountLookupNeedsMaterial();
+    void ledgerFactsOfAccount_data();
+    void ledgerFactsOfAccount();
+    void costObjectExit_data();
+    void costObjectExit();
+    void leadTimeOnNewRequisition();
+    void stockFigures();
+    void accountEditPermission_data();
+    void accountEditPermission();
+    void captionsByLanguage_data();
+    void captionsByLanguage();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -127,6 +145,8 @@ private:
     // through "&Sair" unless the step did.
     void abre(Tela& tela, Query& q, const std::function<void(Tela&)>& step, bool inserir = false);
     static void leave(QWidget* from, QWidget* to);
+    // Types TEXT into EDIT (replacing what it held) and leaves it for the brand edit.
+    static void digita(Tela& t, DbEdit* edit, const QString& text);
 
     std::unique_ptr<TestDatabase> m_tdb;
     vorta::test::ModalWatchdog m_watchdog;
@@ -152,6 +172,7 @@ void TstDetalheSolicitacaoCompraUsuario::init() {
 
 void TstDetalheSolicitacaoCompraUsuario::cleanup() {
     Application::setExceptionHandler({});
+    Language::setActive(Language::Portuguese);
     DatabaseAliases::remove(QStringLiteral("Data_Base"));
     m_tdb.reset();
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -209,6 +230,17 @@ void TstDetalheSolicitacaoCompraUsuario::leave(QWidget* from, QWidget* to) {
     from->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), from);
     to->setFocus(Qt::TabFocusReason);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::digita(Tela& t, DbEdit* edit, const QString& text) {
+    edit->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+    t.edtMarca->setFocus(Qt::TabFocusReason);
 }
 
 // ---- cases
@@ -344,6 +376,8 @@ void TstDetalheSolicitacaoCompraUsuario::approvedIsReadOnly() {
                           t.edtOrdemServico, t.DBEdit14, t.DBEdit12})
             QVERIFY2(e->isReadOnly() || !e->isEnabled(), qPrintable(e->objectName()));
         QVERIFY(!t.chkPrioridade->isEnabled() && !t.mmObservacao->isEnabled());
+        QVERIFY(t.Anexos->somenteLeitura());
+        QVERIFY(t.B_SolicitacoesPendentes->isEnabled());
         // The row was never put into edit, so there is nothing to ask about.
         QVERIFY(!q->isEditing());
         QVERIFY(t.B_Sair->isEnabled());
@@ -763,6 +797,411 @@ void TstDetalheSolicitacaoCompraUsuario::editSaves() {
     QCOMPARE(
         db().scalar(QStringLiteral("SELECT marca FROM vorta_mat.solicitacao_compra")).toString(),
         QStringLiteral("SKF"));
+}
+
+// ---- material and classification
+
+void TstDetalheSolicitacaoCompraUsuario::materialExit_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("baixa");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QVariant>("empenho");
+
+    const QString naoExiste = QStringLiteral("Material não Existente !");
+    QTest::newRow("blocked") << 2 << 1 << "1006"
+                             << "Não é possível realizar esta operação com um material bloqueado !"
+                             << "" << QVariant();
+    QTest::newRow("not in the warehouse, write-off")
+        << 2 << 1 << "1014"
+        << "Material não cadastrado para o almoxarifado informado ou não Existente !"
+        << "" << QVariant();
+    QTest::newRow("not in the warehouse") << 2 << 0 << "1014" << naoExiste << "" << QVariant();
+    QTest::newRow("unknown") << 2 << 0 << "424242" << naoExiste << "" << QVariant();
+    QTest::newRow("user may not request the group")
+        << 2 << 1 << "1012"
+        << "Usuário conectado não tem permissão para solicitar compra deste Material. Verificar "
+           "permissão \"Solicitar Compra\" no cadastro de grupos de Família!"
+        << "" << QVariant();
+    QTest::newRow("identification not released")
+        << 2 << 1 << "1019"
+        << "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para "
+           "compra ! "
+        << "Lâmpada fluorescente tubular 40 W" << QVariant();
+    // The group configures one code for the company: it is taken, checked and described.
+    QTest::newRow("direct, one valid code")
+        << 2 << 1 << "1001"
+        << ""
+        << "Cabo flexível 2,5 mm² preto 750 V" << QVariant(310102);
+    QTest::newRow("stock item, first valid code")
+        << 1 << 1 << "1004"
+        << ""
+        << "Rolamento rígido de esferas 6205-2RS" << QVariant(310101);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::materialExit() {
+    QFETCH(int, tipo);
+    QFETCH(int, baixa);
+    QFETCH(QString, material);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, nome);
+    QFETCH(QVariant, empenho);
+    config(QStringLiteral("utiliza_baixa_solicit_compra"), baixa);
+    req({.numero = 701, .tipo = tipo, .material = 1009});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        messages.clear();
+        digita(t, t.DBEdit2, material);
+        if (mensagem.isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(QApplication::focusWidget(), t.edtMarca);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{mensagem});
+            QCOMPARE(messages.messages().value(0).kind, Dialogs::Kind::Error);
+            QCOMPARE(QApplication::focusWidget(), t.DBEdit2);
+        }
+        if (!nome.isEmpty())
+            QCOMPARE(q->fieldByName(QStringLiteral("MATERIAL")).asString(), nome);
+        if (!empenho.isNull()) {
+            QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_EMPENHO")).asInteger(),
+                     empenho.toLongLong());
+            QVERIFY(!q->fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).isNull() || tipo == 1);
+        }
+    });
+    // An exit never writes: the stored requisition is as it was.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT codigo_material FROM vorta_mat.solicitacao_compra"))
+                 .toInt(),
+             1009);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::accountExit_data() {
+    QTest::addColumn<int>("unificado");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("descricao");
+
+    const int warning = int(Dialogs::Kind::Warning);
+    const int error = int(Dialogs::Kind::Error);
+    QTest::newRow("no material, unified")
+        << 1 << ""
+        << "310102"
+        << "Material deve ser informado antes de selecionar  a Conta contábil !" << warning << "";
+    QTest::newRow("no material, commitments")
+        << 0 << ""
+        << "310102"
+        << "Material deve ser informado antes de selecionar o empenho !" << warning << "";
+    QTest::newRow("unknown, unified") << 1 << "1001"
+                                      << "999999999999"
+                                      << "Conta contábil inexistente !" << error << "";
+    QTest::newRow("unknown, commitments") << 0 << "1001"
+                                          << "999999"
+                                          << "Empenho Inexistente !" << error << "";
+    QTest::newRow("inactive") << 1 << "1001"
+                              << "310199"
+                              << "Empenho Desativado!!" << warning << "";
+    QTest::newRow("not configured for the group")
+        << 1 << "1001"
+        << "310101"
+        << "Conta contábil inválida para o material informado (Material: Cabo flexível 2,5 mm² "
+           "preto 750 V).\nSó serão permitidas o uso das contas contábeis configuradas na aba "
+           "\"Consumo\" do cadastro do grupo deste material(Grupo: Cabos e Fios)."
+        << warning << "";
+    QTest::newRow("configured") << 1 << "1001"
+                                << "310102"
+                                << "" << 0 << "Material Elétrico";
+    QTest::newRow("any code, commitments") << 0 << "1001"
+                                           << "310101"
+                                           << "" << 0 << "Material de Manutenção";
+}
+
+void TstDetalheSolicitacaoCompraUsuario::accountExit() {
+    QFETCH(int, unificado);
+    QFETCH(QString, material);
+    QFETCH(QString, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(int, kind);
+    QFETCH(QString, descricao);
+    config(QStringLiteral("plano_contas_unificado"), unificado);
+    req({.numero = 701, .tipo = 2});
+    if (material.isEmpty())
+        db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = NULL"));
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        messages.clear();
+        digita(t, t.DBEdit14, codigo);
+        if (mensagem.isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(q->fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).asString(), descricao);
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{mensagem});
+        QCOMPARE(int(messages.messages().value(0).kind), kind);
+        QCOMPARE(QApplication::focusWidget(),
+                 material.isEmpty() ? static_cast<QWidget*>(t.DBEdit2) : t.DBEdit14);
+        if (material.isEmpty())
+            QVERIFY(q->fieldByName(QStringLiteral("CODIGO_EMPENHO")).isNull());
+    });
+    QVERIFY(db().scalar(QStringLiteral("SELECT codigo_empenho FROM vorta_mat.solicitacao_compra"))
+                .isNull());
+}
+
+void TstDetalheSolicitacaoCompraUsuario::accountLookupNeedsMaterial() {
+    req({.numero = 701, .tipo = 2});
+    db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = NULL"));
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        messages.clear();
+        QTest::mouseClick(t.SpeedButton5, Qt::LeftButton);
+        QCOMPARE(messages.texts(),
+                 QStringList{
+                     QStringLiteral("Material deve ser informado antes de selecionar o empenho!")});
+        QCOMPARE(QApplication::activeModalWidget(), &t);
+        QCOMPARE(t.focusWidget(), t.DBEdit2);
+    });
+}
+
+void TstDetalheSolicitacaoCompraUsuario::ledgerFactsOfAccount_data() {
+    QTest::addColumn<qlonglong>("codigo");
+    QTest::addColumn<QVariant>("objeto");
+    QTest::addColumn<bool>("livre");
+    QTest::addColumn<int>("possuiObjetos");
+    // Cost centre and one allowed cost object: fixed.
+    QTest::newRow("one cost object") << 310103LL << QVariant(1010) << false << 1;
+    // Cost centre and several: free to choose.
+    QTest::newRow("several cost objects") << 310102LL << QVariant(1040) << true << 3;
+    // No cost centre: none.
+    QTest::newRow("no cost centre") << 310105LL << QVariant() << false << 0;
+}
+
+void TstDetalheSolicitacaoCompraUsuario::ledgerFactsOfAccount() {
+    QFETCH(qlonglong, codigo);
+    QFETCH(QVariant, objeto);
+    QFETCH(bool, livre);
+    QFETCH(int, possuiObjetos);
+    // The stored account lets the cost object be chosen: the show keeps 1040.
+    req({.numero = 701, .tipo = 2, .empenho = 310102});
+    db().exec(QStringLiteral(
+        "UPDATE vorta_mat.solicitacao_compra SET codigo_objeto_custo_orcamento = 1040"));
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).asInteger(), 1040);
+        const QSqlRecord conta = t.verifica_conta_contabil(QString::number(codigo));
+        QCOMPARE(q->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).value().toInt(),
+                 objeto.toInt());
+        QCOMPARE(t.SpeedButton4->isEnabled(), livre);
+        QCOMPARE(t.DBEdit12->isReadOnly(), !livre);
+        QCOMPARE(conta.value(QStringLiteral("possui_objeto_custo")).toInt(), possuiObjetos);
+        QCOMPARE(t.Q_ContaContabil->isActive(), true);
+        if (possuiObjetos == 1)
+            QCOMPARE(q->fieldByName(QStringLiteral("DESC_OBJETO_CUSTO_ORCAMENTO")).asString(),
+                     QStringLiteral("Manutenção Industrial"));
+    });
+}
+
+void TstDetalheSolicitacaoCompraUsuario::costObjectExit_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("unknown") << "9999"
+                             << "Objeto de Custo Inexistente !" << int(Dialogs::Kind::Error) << "";
+    QTest::newRow("inactive") << "1060"
+                              << "Objeto de Custo não esta Ativo!!" << int(Dialogs::Kind::Warning)
+                              << "Administração";
+    QTest::newRow("active") << "1010"
+                            << "" << 0 << "Manutenção Industrial";
+    // A cleared edit keeps the previous description.
+    QTest::newRow("cleared") << ""
+                             << "" << 0 << "Administração";
+}
+
+void TstDetalheSolicitacaoCompraUsuario::costObjectExit() {
+    QFETCH(QString, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(int, kind);
+    QFETCH(QString, descricao);
+    // Commitments: the cost object is free to type.
+    config(QStringLiteral("plano_contas_unificado"), 0);
+    req({.numero = 701, .tipo = 2});
+    db().exec(QStringLiteral(
+        "UPDATE vorta_mat.solicitacao_compra SET codigo_objeto_custo_orcamento = 1040"));
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        messages.clear();
+        digita(t, t.DBEdit12, codigo);
+        if (mensagem.isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(messages.texts(), QStringList{mensagem});
+            QCOMPARE(int(messages.messages().value(0).kind), kind);
+            QCOMPARE(QApplication::focusWidget(), t.DBEdit12);
+        }
+        QCOMPARE(q->fieldByName(QStringLiteral("DESC_OBJETO_CUSTO_ORCAMENTO")).asString(),
+                 descricao);
+    });
+}
+
+void TstDetalheSolicitacaoCompraUsuario::leadTimeOnNewRequisition() {
+    // The demo uses lead times: 1001 takes 7 days.
+    req({.numero = 701});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    q->insert();
+    q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(1);
+    q->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setValue(1);
+    q->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).setValue(1);
+    q->fieldByName(QStringLiteral("TIPO")).setValue(2);
+    q->fieldByName(QStringLiteral("DATA")).setValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    ModalDriver driver;
+    driver.whenModal([&](QWidget*) {
+        Tela& t = *tela;
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        digita(t, t.DBEdit2, QStringLiteral("1001"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(q->fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asDateTime().date(),
+                 QDate(2024, 3, 8));
+        QCOMPARE(t.edtPrevisaoEntrega->text(), QStringLiteral("08/03/2024"));
+        QVERIFY(!t.edtPrevisaoEntrega->isEnabled());
+        QTest::mouseClick(t.B_Sair, Qt::LeftButton);
+    });
+    tela->MainTable = q.get();
+    tela->exec();
+    QVERIFY(driver.finished());
+}
+
+void TstDetalheSolicitacaoCompraUsuario::stockFigures() {
+    // Another requisition of 1001 waits for approval in the same warehouse.
+    req({.numero = 701, .material = 1001});
+    req({.numero = 702, .material = 1001});
+    req({.numero = 703, .material = 1009});
+    db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = NULL WHERE "
+                             "numero_solicitacao = 703"));
+    const auto figura = [](double v) {
+        return Field::formatValue(v, FieldKind::Float, QStringLiteral("###,##0.00"));
+    };
+    const QString atual = Field::formatValue(
+        db().scalar(QStringLiteral("SELECT estoque_atual_almoxarifado(1001, 1, sysdate())"))
+            .toDouble(),
+        FieldKind::Float, QStringLiteral("###,##0.00"));
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    {
+        auto q = solicitacao(701);
+        auto tela = makeScreen<Tela>();
+        abre(*tela, *q, [&](Tela& t) {
+            const QStringList figuras = t.figurasEstoque();
+            QCOMPARE(figuras.size(), 9);
+            QCOMPARE(figuras.value(0), atual);
+            QCOMPARE(figuras.value(1), figura(200));
+            QCOMPARE(figuras.value(2), figura(1000));
+            QVERIFY(figuras.value(6) != figura(0));
+            QVERIFY(t.B_SolicitacoesPendentes->isVisible());
+            // The button lists the pending requisitions of the material.
+            ModalDriver pendentes;
+            QList<int> listadas;
+            pendentes.whenModal([&](QWidget* modal) {
+                auto* p = qobject_cast<TF_SolicitacoesPendentes*>(modal);
+                QVERIFY(p);
+                const Query& l = *p->Q_SolicitacoesPendentes;
+                const int numero = l.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index();
+                for (int row = 0; row < l.recordCount(); ++row)
+                    listadas << l.valueAt(row, numero).toInt();
+                p->close();
+            });
+            QTest::mouseClick(t.B_SolicitacoesPendentes, Qt::LeftButton);
+            QVERIFY(pendentes.finished());
+            QVERIFY2(listadas.contains(702), qPrintable(QString::number(listadas.size())));
+            QVERIFY(!listadas.contains(703));
+        });
+    }
+    {
+        auto q = solicitacao(703);
+        auto tela = makeScreen<Tela>();
+        abre(*tela, *q, [&](Tela& t) {
+            QCOMPARE(t.figurasEstoque(), QStringList(9, figura(0)));
+            QVERIFY(!t.B_SolicitacoesPendentes->isVisible());
+        });
+    }
+}
+
+void TstDetalheSolicitacaoCompraUsuario::accountEditPermission_data() {
+    QTest::addColumn<QVariant>("permissao");
+    QTest::addColumn<bool>("habilitado");
+    QTest::newRow("allowed") << QVariant(1) << true;
+    QTest::newRow("not allowed") << QVariant(0) << false;
+    QTest::newRow("null") << QVariant() << false;
+}
+
+void TstDetalheSolicitacaoCompraUsuario::accountEditPermission() {
+    QFETCH(QVariant, permissao);
+    QFETCH(bool, habilitado);
+    db().exec(QStringLiteral("UPDATE vorta_rh.funcionario SET alterar_empenho_solicit_compra = ? "
+                             "WHERE UPPER(username) = 'DEMO'"),
+              {permissao});
+    req({.numero = 701, .tipo = 2});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        QCOMPARE(t.DBEdit14->isEnabled(), habilitado);
+        QCOMPARE(t.SpeedButton5->isEnabled(), habilitado);
+    });
+}
+
+void TstDetalheSolicitacaoCompraUsuario::captionsByLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("pt") << int(Language::Portuguese)
+                        << QStringList{"Detalhe Solicitação de Compra", "Almoxarifado", "Anexos",
+                                       "Conta Contábil", "Solicitações e Compras Pendentes"};
+    QTest::newRow("es") << int(Language::Spanish)
+                        << QStringList{"Detalle Solicitud de Compra", "Almacén", "Anexos",
+                                       "Cuenta Contable", "Solicitudes y Compras Pendientes"};
+    QTest::newRow("en") << int(Language::English)
+                        << QStringList{"Purchase Requisition Detail", "Warehouse", "Attachments",
+                                       "Ledger Account", "Pending Requisitions and Purchases"};
+}
+
+void TstDetalheSolicitacaoCompraUsuario::captionsByLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    config(QStringLiteral("plano_contas_unificado"), 1);
+    req({.numero = 701});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        // Switched while the screen is open, as the dispatcher does.
+        Language::setActive(language);
+        const auto shown = [&] {
+            return QStringList{t.windowTitle(), t.lblAlmoxarifado->text(),
+                               t.PageControl1->tabText(1), t.lblEmpenho->text(),
+                               t.gbPendentes->title()};
+        };
+        QTRY_COMPARE(shown(), captions);
+    });
 }
 
 QTEST_MAIN(TstDetalheSolicitacaoCompraUsuario)
