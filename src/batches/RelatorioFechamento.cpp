@@ -24,7 +24,15 @@ namespace {
 // company). Prices are rounded to cents before the cast, so both backends print the same
 // figure; the cast is wide enough for any amount of a NUMERIC(15,4) column. The rows come in
 // material order, a requisition's key deciding between requisitions of the same material.
-const char* const kRelatorio = R"(WITH c_dados AS (
+// The server's clock is read once (agora), so every figure is of one moment and the months
+// cannot shift between two rows.
+const char* const kRelatorio = R"(WITH agora AS MATERIALIZED (
+SELECT t.hoje,
+       first_day(t.hoje) AS inicio_mes,
+       first_day(add_months(t.hoje, -1)) AS inicio_mes_anterior,
+       last_day(add_months(t.hoje, -1)) AS fim_mes_anterior
+  FROM (SELECT sysdate() AS hoje) t
+), c_dados AS (
 SELECT s.id_solicitacao_lote AS chave_lote,
        CAST(s.ano_solicitacao AS VARCHAR(20)) || '/' || CAST(s.id_solicitacao_lote AS VARCHAR(20)) AS numero,
        emp.codigo_empresa,
@@ -55,19 +63,20 @@ SELECT s.id_solicitacao_lote AS chave_lote,
  WHERE s.id_solicitacao_lote = :id_solicitacao_lote
 ), c_estoque AS (
 SELECT d.*,
-       estoque_atual_almoxarifado(d.codigo_material, d.codigo_almoxarifado, sysdate()) AS estoque_atual,
+       estoque_atual_almoxarifado(d.codigo_material, d.codigo_almoxarifado, g.hoje) AS estoque_atual,
        COALESCE(e.estoque_minimo, m.estoque_minimo) AS estoque_minimo,
        COALESCE(e.estoque_maximo, m.estoque_maximo) AS estoque_maximo,
-       saidas(d.codigo_material, first_day(sysdate()), sysdate(), a.codigo_empresa) AS consumo_mes_atual,
-       saidas(d.codigo_material, first_day(add_months(sysdate(), -1)),
-              last_day(add_months(sysdate(), -1)), a.codigo_empresa) AS consumo_mes_anterior,
+       saidas(d.codigo_material, g.inicio_mes, g.hoje, a.codigo_empresa) AS consumo_mes_atual,
+       saidas(d.codigo_material, g.inicio_mes_anterior, g.fim_mes_anterior,
+              a.codigo_empresa) AS consumo_mes_anterior,
        COALESCE(pkg_solicitacao_compra_quantidade_solicitacao(d.codigo_material, d.codigo_almoxarifado,
                     d.codigo_empresa, d.data, d.ano_solicitacao, d.numero_solicitacao), 0) AS qtde_solicitacao_pendente,
        CAST(ROUND(COALESCE(pkg_solicitacao_compra_valor_ultima_compra(d.codigo_material, d.data,
                     d.codigo_empresa), 0), 2) AS NUMERIC(15,2)) AS preco_ultima_compra,
-       CAST(ROUND(custo_medio(d.codigo_material, sysdate(), d.codigo_empresa), 2) AS NUMERIC(15,2)) AS custo_medio,
+       CAST(ROUND(custo_medio(d.codigo_material, g.hoje, d.codigo_empresa), 2) AS NUMERIC(15,2)) AS custo_medio,
        m.xyz AS classificacao
   FROM c_dados d
+ CROSS JOIN agora g
   JOIN vorta_mat.material m ON m.codigo_material = d.codigo_material
   JOIN vorta_mat.estoque e ON e.codigo_material = d.codigo_material
                           AND e.codigo_almoxarifado = d.codigo_almoxarifado
@@ -245,7 +254,7 @@ void RelatorioFechamento::montaCabecalho() {
 
 void RelatorioFechamento::montaDetalhe() {
     ReportBand& band = detail();
-    band.setHeight(26);
+    band.setHeight(20.5);
     const double largura = printableWidthMm();
 
     const ReportItem* observacao = nullptr;
@@ -265,13 +274,18 @@ void RelatorioFechamento::montaDetalhe() {
         }
     }
 
-    // The stock box sits under the row and moves down when the remarks take more lines.
-    constexpr double topo = 6;
-    auto* caixa = band.add<ReportShape>(QRectF(12.4, topo, 110, 19), ReportShape::Kind::Rectangle);
+    // The stock box sits under the row and moves down when the remarks take more lines: its
+    // title on the left, then the two underlined columns, each a block of three labels beside
+    // a block of three right-aligned figures (one printable per block keeps a long batch quick
+    // to print).
+    constexpr double topo = 5.3;
+    auto* caixa =
+        band.add<ReportShape>(QRectF(12.4, topo, 99.6, 14.2), ReportShape::Kind::Rectangle);
     caixa->setName(QStringLiteral("shpEstoque"));
     std::vector<ReportItem*> itensCaixa{caixa};
     auto* tituloCaixa =
-        band.add<ReportLabel>(QRectF(14, topo + 0.5, 30, kAlturaLinha), tr("Estoque"));
+        band.add<ReportLabel>(QRectF(14, topo + 0.5, 16, kAlturaLinha), tr("Estoque"));
+    tituloCaixa->setName(QStringLiteral("lblCaixaEstoque"));
     tituloCaixa->setFont(arial(8, true));
     itensCaixa.push_back(tituloCaixa);
 
@@ -281,20 +295,31 @@ void RelatorioFechamento::montaDetalhe() {
         const char* rotulo;
         const char* campo;
     };
-    auto coluna = [&](double left, const QString& titulo, const Valor(&valores)[3]) {
-        auto* t = band.add<ReportLabel>(QRectF(left, topo + 4.5, 50, kAlturaLinha), titulo);
+    auto coluna = [&](double left, double larguraRotulo, const QString& titulo,
+                      const Valor(&valores)[3]) {
+        auto* t = band.add<ReportLabel>(QRectF(left, topo + 0.5, 40, kAlturaLinha), titulo);
         t->setFont(sublinhado);
         itensCaixa.push_back(t);
-        for (int i = 0; i < 3; ++i) {
-            const double top = topo + 8.5 + i * 3.4;
-            itensCaixa.push_back(
-                band.add<ReportLabel>(QRectF(left, top, 31, 3.4), tr(valores[i].rotulo)));
-            auto* f = band.add<ReportField>(QRectF(left + 31, top, 20, 3.4),
-                                            QString::fromLatin1(valores[i].campo));
-            f->setName(QStringLiteral("fld") + QString::fromLatin1(valores[i].campo));
-            f->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            itensCaixa.push_back(f);
+        QStringList rotulos;
+        QStringList campos;
+        for (const Valor& v : valores) {
+            rotulos << tr(v.rotulo);
+            campos << QString::fromLatin1(v.campo);
         }
+        constexpr double alturaBloco = 10.2;
+        itensCaixa.push_back(band.add<ReportLabel>(
+            QRectF(left, topo + 3.8, larguraRotulo, alturaBloco), rotulos.join(QLatin1Char('\n'))));
+        auto* numeros =
+            band.add<ReportExpression>(QRectF(left + larguraRotulo, topo + 3.8, 16, alturaBloco),
+                                       [campos](const ReportContext& c) {
+                                           QStringList linhas;
+                                           for (const QString& campo : campos)
+                                               linhas << c.displayText(campo);
+                                           return linhas.join(QLatin1Char('\n'));
+                                       });
+        numeros->setName(QStringLiteral("fld") + campos.join(QLatin1Char('_')));
+        numeros->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        itensCaixa.push_back(numeros);
     };
     const Valor estoque[3] = {
         {QT_TRANSLATE_NOOP("vorta::RelatorioFechamento", "Atual"), "ESTOQUE_ATUAL"},
@@ -305,8 +330,8 @@ void RelatorioFechamento::montaDetalhe() {
         {QT_TRANSLATE_NOOP("vorta::RelatorioFechamento", "Mês Anterior"), "CONSUMO_MES_ANTERIOR"},
         {QT_TRANSLATE_NOOP("vorta::RelatorioFechamento", "Solicitações Pendentes"),
          "QTDE_SOLICITACAO_PENDENTE"}};
-    coluna(16, tr("Estoque"), estoque);
-    coluna(68, tr("Consumo"), consumo);
+    coluna(30, 13, tr("Estoque"), estoque);
+    coluna(63, 31, tr("Consumo"), consumo);
     for (ReportItem* item : itensCaixa)
         item->setShiftRelativeTo(observacao);
 }
