@@ -27,7 +27,9 @@ namespace {
 const QString kDataBase = QStringLiteral("Data_Base");
 constexpr qlonglong kContaLonga = 420000000001LL; // 12 digits, beyond 32 bits
 
-QString ts(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString ts(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 } // namespace
 
@@ -140,9 +142,9 @@ void TstConsultasClassificacao::materiais() {
 // Ledger of company 1 (seen by its branch 2) and of company 3. Account 1 (conta 310100) is
 // synthetic, the others below it leaves.
 void TstConsultasClassificacao::contas() {
-    const QString empenho = QStringLiteral(
-        "INSERT INTO vorta_ger.empenho (codigo_empenho, descricao, ativo, "
-        "tipo_empenho_financeiro) VALUES (?, ?, ?, ?)");
+    const QString empenho =
+        QStringLiteral("INSERT INTO vorta_ger.empenho (codigo_empenho, descricao, ativo, "
+                       "tipo_empenho_financeiro) VALUES (?, ?, ?, ?)");
     exec(empenho, {310100, "Custos com Materiais", 1, 1});
     exec(empenho, {310101, "Material de Manutenção", 1, 1});
     exec(empenho, {310102, "Material Elétrico", 1, 1});
@@ -220,10 +222,8 @@ void TstConsultasClassificacao::checagemEstoque() {
     QFETCH(qlonglong, almoxarifado);
     QFETCH(qlonglong, encontrado);
     materiais();
-    const auto r =
-        ConsultasClassificacao::checagemEstoque(material, tipo,
-                                                almoxarifado ? std::optional(almoxarifado)
-                                                             : std::nullopt);
+    const auto r = ConsultasClassificacao::checagemEstoque(
+        material, tipo, almoxarifado ? std::optional(almoxarifado) : std::nullopt);
     QCOMPARE(r.has_value(), encontrado != 0);
     if (!r)
         return;
@@ -297,8 +297,8 @@ void TstConsultasClassificacao::pesquisaMaterialDescricoes_data() {
 
     QTest::newRow("released for purchase") << 100LL << true << "Parafusos" << 1;
     QTest::newRow("identification forbids buying") << 106LL << true << "Parafusos" << 0;
-    QTest::newRow("no identification: descriptions, not buyable") << 104LL << true << "Parafusos"
-                                                                   << 0;
+    QTest::newRow("no identification: descriptions, not buyable")
+        << 104LL << true << "Parafusos" << 0;
     QTest::newRow("inactive group still described") << 102LL << true << "Antigos" << 1;
     QTest::newRow("unknown material") << 999LL << false << "" << 0;
 }
@@ -366,8 +366,8 @@ void TstConsultasClassificacao::contasValidas_data() {
     QTest::newRow("branch: its own codes first, then the head office's")
         << Codigos{} << 0LL << 2LL << 0LL
         << Codigos{310160, 310170, 310101, 310102, 310103, 310180, kContaLonga} << "0";
-    QTest::newRow("company without branch link") << Codigos{} << 0LL << 3LL << 0LL
-                                                 << Codigos{310150} << "0";
+    QTest::newRow("company without branch link")
+        << Codigos{} << 0LL << 3LL << 0LL << Codigos{310150} << "0";
     QTest::newRow("configured codes of the company")
         << Codigos{310102} << 310101LL << 1LL << 0LL << Codigos{310101, 310102} << "1";
     QTest::newRow("configured twice counts once")
@@ -386,16 +386,16 @@ void TstConsultasClassificacao::contasValidas_data() {
         << Codigos{310102} << 310101LL << 1LL << 310102LL << Codigos{310102} << "1";
     QTest::newRow("filter: valid for the company but not configured")
         << Codigos{310102} << 310101LL << 1LL << 310103LL << Codigos{} << "";
-    QTest::newRow("filter: a fallback code") << Codigos{} << 0LL << 1LL << 310103LL
-                                             << Codigos{310103} << "0";
-    QTest::newRow("filter: twelve digits") << Codigos{} << 0LL << 1LL << kContaLonga
-                                           << Codigos{kContaLonga} << "0";
-    QTest::newRow("filter: inactive code") << Codigos{} << 0LL << 1LL << 310190LL << Codigos{}
-                                           << "";
-    QTest::newRow("filter: not a financial code") << Codigos{} << 0LL << 1LL << 310195LL
-                                                  << Codigos{} << "";
-    QTest::newRow("filter: another company's code") << Codigos{} << 0LL << 1LL << 310150LL
-                                                    << Codigos{} << "";
+    QTest::newRow("filter: a fallback code")
+        << Codigos{} << 0LL << 1LL << 310103LL << Codigos{310103} << "0";
+    QTest::newRow("filter: twelve digits")
+        << Codigos{} << 0LL << 1LL << kContaLonga << Codigos{kContaLonga} << "0";
+    QTest::newRow("filter: inactive code")
+        << Codigos{} << 0LL << 1LL << 310190LL << Codigos{} << "";
+    QTest::newRow("filter: not a financial code")
+        << Codigos{} << 0LL << 1LL << 310195LL << Codigos{} << "";
+    QTest::newRow("filter: another company's code")
+        << Codigos{} << 0LL << 1LL << 310150LL << Codigos{} << "";
 }
 
 void TstConsultasClassificacao::contasValidas() {
@@ -416,8 +416,9 @@ void TstConsultasClassificacao::contasValidas() {
                         "AND codigo_grupo = 1"),
          {doGrupo ? QVariant(doGrupo) : QVariant()});
     // Another group's configuration changes nothing here.
-    exec(QStringLiteral("INSERT INTO vorta_mat.grupo_objeto_empenho (id_grupo_objeto_empenho, "
-                        "codigo_familia, codigo_grupo, codigo_empenho) VALUES (99, 10, 3, 310103)"));
+    exec(
+        QStringLiteral("INSERT INTO vorta_mat.grupo_objeto_empenho (id_grupo_objeto_empenho, "
+                       "codigo_familia, codigo_grupo, codigo_empenho) VALUES (99, 10, 3, 310103)"));
 
     const QList<ContaValida> rows =
         Q_Verifica_conta_contabil(empresa, 10, 1, filtro ? std::optional(filtro) : std::nullopt);
@@ -450,14 +451,14 @@ void TstConsultasClassificacao::contaContabil_data() {
         << 310102LL << 2LL << 3LL << 1 << 1LL << QVariant(1010LL) << "Manutenção Central";
     QTest::newRow("branch: its own account before the head office's")
         << 310170LL << 2LL << 11LL << 1 << 1LL << QVariant(2020LL) << "Filial";
-    QTest::newRow("head office: its own account") << 310170LL << 1LL << 10LL << 0 << 0LL << nenhum
-                                                  << "";
+    QTest::newRow("head office: its own account")
+        << 310170LL << 1LL << 10LL << 0 << 0LL << nenhum << "";
     QTest::newRow("leaf before synthetic of the same number")
         << 310180LL << 1LL << 14LL << 1 << 1LL << QVariant(1020LL) << "Obras";
     QTest::newRow("head office does not see the branch's accounts")
         << 310160LL << 1LL << 0LL << 0 << 0LL << nenhum << "";
-    QTest::newRow("code without ledger account") << 310199LL << 1LL << 0LL << 0 << 0LL << nenhum
-                                                 << "";
+    QTest::newRow("code without ledger account")
+        << 310199LL << 1LL << 0LL << 0 << 0LL << nenhum << "";
     QTest::newRow("unknown code") << 999LL << 1LL << 0LL << 0 << 0LL << nenhum << "";
 }
 
@@ -540,9 +541,9 @@ void TstConsultasClassificacao::permissaoEmpenho() {
     QFETCH(QVariant, valor);
     QFETCH(QString, usuario);
     QFETCH(bool, pode);
-    const QString insert = QStringLiteral(
-        "INSERT INTO vorta_rh.funcionario (codigo_funcionario, nome, username, "
-        "alterar_empenho_solicit_compra) VALUES (?, ?, ?, ?)");
+    const QString insert =
+        QStringLiteral("INSERT INTO vorta_rh.funcionario (codigo_funcionario, nome, username, "
+                       "alterar_empenho_solicit_compra) VALUES (?, ?, ?, ?)");
     // Another user's right never counts.
     exec(insert, {5, "Outro", "OUTRO", 1});
     if (valor.isValid()) {
@@ -616,15 +617,15 @@ void TstConsultasClassificacao::figurasEstoque() {
     const QString dia = ts(QDateTime(hoje, QTime(0, 0)));
     exec(req, {2025, 1, 1, dia, 100, 4, 1, "P"});
     exec(req, {2025, 2, 1, dia, 100, 2.5, 2, "S"});
-    exec(req, {2025, 3, 1, dia, 100, 9, 1, "N"});   // refused
-    exec(req, {2025, 4, 3, dia, 100, 11, 1, "P"});  // another company
-    exec(req, {2025, 5, 1, dia, 100, 13, 1, "P"});  // the requisition being edited
-    exec(req, {2025, 6, 1, dia, 105, 17, 1, "P"});  // another material
+    exec(req, {2025, 3, 1, dia, 100, 9, 1, "N"});  // refused
+    exec(req, {2025, 4, 3, dia, 100, 11, 1, "P"}); // another company
+    exec(req, {2025, 5, 1, dia, 100, 13, 1, "P"}); // the requisition being edited
+    exec(req, {2025, 6, 1, dia, 105, 17, 1, "P"}); // another material
 
     exec(QStringLiteral(
-        "INSERT INTO vorta_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
-        "codigo_empresa, data, situacao) VALUES (2025, 1, 1, ?, 'F'), (2025, 2, 1, ?, 'A'), "
-        "(2025, 3, 1, ?, 'C')"),
+             "INSERT INTO vorta_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+             "codigo_empresa, data, situacao) VALUES (2025, 1, 1, ?, 'F'), (2025, 2, 1, ?, 'A'), "
+             "(2025, 3, 1, ?, 'C')"),
          {ts(QDateTime(antigo, QTime(0, 0))), ts(QDateTime(mesAnterior, QTime(0, 0))),
           ts(QDateTime(inicioMes, QTime(0, 0)))});
     exec(QStringLiteral(
@@ -678,8 +679,7 @@ void TstConsultasClassificacao::pesquisaDeMaterial_data() {
 
     // 103 PORCA SEM ESTOQUE, 100 PARAFUSO M8 (blocked, then released), 101 CHAPA SOB MEDIDA
     // (direct application), 104 REBITE, 106 AMOSTRA (blocked by its latest entry).
-    QTest::newRow("type 1: no direct application")
-        << false << 1 << 0LL << Codigos{100, 103, 104};
+    QTest::newRow("type 1: no direct application") << false << 1 << 0LL << Codigos{100, 103, 104};
     QTest::newRow("type 2: direct application too")
         << false << 2 << 2LL << Codigos{101, 100, 103, 104};
     QTest::newRow("write-off: the warehouse's stock records")
@@ -703,8 +703,8 @@ void TstConsultasClassificacao::pesquisaDeMaterial() {
     exec(hist, {1, 100, "2024-03-01 00:00:00", "D"});
     exec(hist, {3, 106, "2024-01-10 00:00:00", "D"});
     exec(hist, {4, 106, "2024-02-10 00:00:00", "B"});
-    const Pesquisa p = pesquisaMaterial(baixa, tipo,
-                                        almoxarifado ? std::optional(almoxarifado) : std::nullopt);
+    const Pesquisa p =
+        pesquisaMaterial(baixa, tipo, almoxarifado ? std::optional(almoxarifado) : std::nullopt);
     QCOMPARE(linhasDaPesquisa(p), codigos);
 }
 
@@ -718,9 +718,8 @@ void TstConsultasClassificacao::pesquisaDeEmpenho_data() {
     QTest::newRow("unified chart, company without them: the company's codes")
         << true << 3LL << Codigos{310150};
     QTest::newRow("otherwise every active financial code")
-        << false << 3LL
-        << Codigos{310100, 310101, 310102, 310103, 310150, 310160,
-                   310170, 310180, 310199, kContaLonga};
+        << false << 3LL << Codigos{310100, 310101, 310102, 310103, 310150,
+                                   310160, 310170, 310180, 310199, kContaLonga};
 }
 
 void TstConsultasClassificacao::pesquisaDeEmpenho() {
