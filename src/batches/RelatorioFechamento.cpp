@@ -87,8 +87,8 @@ SELECT *
   FROM c_estoque
  ORDER BY codigo_material, chave_solicitacao)";
 
-// Columns computed by the statement, read as numbers whatever the backend hands over (SQLite
-// gives a whole amount as an integer).
+// Quantities and amounts, read as numbers whatever the backend hands over (SQLite gives a
+// whole amount as an integer).
 const char* const kCamposNumericos[] = {
     "quantidade",
     "estoque_atual",
@@ -119,8 +119,9 @@ constexpr double kMargem = 6.35;
 constexpr double kAlturaCabecalho = 88.6;
 constexpr double kAlturaLinha = 4.0;
 
-// Column titles: left edge from the margin (mm) and the text. The value under each title starts
-// where the title does and ends where the next title starts.
+// Columns: the title's left edge from the margin (mm), the title, the field and whether it is a
+// number (right-aligned). The value under each title starts where the title does and ends
+// where the next title starts.
 struct Coluna {
     double left;
     const char* titulo;
@@ -261,8 +262,8 @@ void RelatorioFechamento::montaDetalhe() {
     for (int i = 0; i < kNumColunas; ++i) {
         const Coluna& c = kColunas[i];
         const double right = i + 1 < kNumColunas ? kColunas[i + 1].left : largura;
-        // Numbers end a little before the next column's title.
-        const double width = right - c.left - (c.numero ? 1.5 : 0.3);
+        // A value ends a little before the next title; a number further off.
+        const double width = right - c.left - (c.numero ? 1.5 : 1.0);
         auto* f = band.add<ReportField>(QRectF(c.left, 1, width, kAlturaLinha),
                                         QString::fromLatin1(c.campo));
         f->setName(QStringLiteral("fld") + QString::fromLatin1(c.campo));

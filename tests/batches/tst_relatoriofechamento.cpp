@@ -541,7 +541,12 @@ void TstRelatorioFechamento::loteSemLinhas() {
 // The close action writes nothing when the report cannot be made: the failure must reach it.
 void TstRelatorioFechamento::falhaDoBancoChegaAoChamador() {
     dadosDoLote();
+    // The tables belong to the login role; the session acts as DEMO on PostgreSQL.
+    if (m_tdb->isPostgres())
+        db().exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
     db().exec(QStringLiteral("ALTER TABLE vorta_mat.estoque RENAME TO estoque_fora"));
+    if (m_tdb->isPostgres())
+        db().exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, RelatorioFechamento::geraPdf(kLote));
 }
 
