@@ -1,6 +1,6 @@
 #include "U_SolicitacaoCompraLote.h"
 
-#include "DetalhesBasicos.h"
+#include "U_SolicitacaoCompraLoteDetalhe.h"
 
 #include "Application.h"
 #include "DataSource.h"
@@ -10,6 +10,7 @@
 #include "DbLookupCombo.h"
 #include "Dialogs.h"
 #include "Query.h"
+#include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "U_VORTA.h"
 #include "UpdateSql.h"
 #include "WaitCursor.h"
@@ -345,14 +346,14 @@ const char* const kSolicitacaoPadraoInsert =
    NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA,
    CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO,
    CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO,
-   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO)
+   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO, ORIGEM)
 VALUES
   (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_MATERIAL,
    :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO,
    :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO,
    :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA,
    :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :ID_SOLICITACAO_LOTE,
-   :SEQUENCIAL_ORDEM_SERVICO))";
+   :SEQUENCIAL_ORDEM_SERVICO, :ORIGEM))";
 
 const char* const kSolicitacaoPadraoDelete =
     R"(DELETE /*prg# 2076*/ FROM VORTA_MAT.SOLICITACAO_COMPRA
@@ -665,14 +666,22 @@ TF_DetailGrid5* TF_SolicitacaoCompraLote::detalheLote() {
 }
 
 std::unique_ptr<TF_DetailGrid5> TF_SolicitacaoCompraLote::criaDetalheLote() {
-    return std::make_unique<DetalheLoteBasico>(this);
+    // Created (FormCreate run) now, so that what the list hands over before its first use
+    // stays.
+    return std::unique_ptr<TF_DetailGrid5>(createScreen<TF_SolicitacaoCompraLoteDetalhe>(this));
 }
 
 std::unique_ptr<TF_DetailGrid2> TF_SolicitacaoCompraLote::criaDetalheSolicitacao() {
-    return std::make_unique<DetalheSolicitacaoBasico>(this);
+    auto tela = std::make_unique<TF_Detalhe_Solicitacao_Compra_Usuario>(this);
+    tela->ensureCreated();
+    tela->vOrigem = QStringLiteral("P");
+    return tela;
 }
 
-void TF_SolicitacaoCompraLote::preparaDetalheLote(TF_DetailGrid5*) {}
+void TF_SolicitacaoCompraLote::preparaDetalheLote(TF_DetailGrid5* detalhe) {
+    if (auto* lote = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(detalhe))
+        lote->setUtilizaBaixa(utiliza_baixa.isNull() ? 0 : utiliza_baixa.toInt());
+}
 
 // ---- showing and running the list
 

@@ -11,15 +11,16 @@
 #include "DbGrid.h"
 #include "DbLabel.h"
 #include "DbLookupCombo.h"
-#include "DetalhesBasicos.h"
 #include "Language.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "ModalWatchdog.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "U_Erro.h"
 #include "U_SolicitacaoCompraLote.h"
+#include "U_SolicitacaoCompraLoteDetalhe.h"
 #include "UiChecks.h"
 
 #include <QAction>
@@ -564,8 +565,11 @@ void TstSolicitacaoCompraLote::newBatchDefaults() {
 
     ModalDriver driver;
     QString empresaShown;
+    // DEMO's employee works for company 1: the requester check of the show refuses him here,
+    // and the batch is still made.
+    MessageRecorder messages;
     driver.whenModal([&](QWidget* modal) {
-        auto* detalhe = qobject_cast<DetalheLoteBasico*>(modal);
+        auto* detalhe = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
         QVERIFY(detalhe);
         empresaShown = detalhe->txtEmpresa->text();
         detalhe->edtDescricao->setFocus();
@@ -577,6 +581,7 @@ void TstSolicitacaoCompraLote::newBatchDefaults() {
     QVERIFY(driver.finished());
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Funcionário não cadastrado!")});
     QCOMPARE(empresaShown, QStringLiteral("2 - Metalúrgica Araucária Ltda - Filial Joinville"));
     QSqlQuery row = db().exec(QStringLiteral(
         "SELECT id_solicitacao_lote, codigo_empresa, data_solicitacao, descricao, origem, tipo, "
@@ -737,13 +742,12 @@ void TstSolicitacaoCompraLote::headerWriteFailureUndoesItems() {
     messages.answer({ModalResult::No});
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
-        auto* detalhe = qobject_cast<DetalheLoteBasico*>(modal);
+        auto* detalhe = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
         QVERIFY(detalhe);
         // The warehouse changes (copied to the items first), then the header itself cannot be
-        // written: its date is required.
-        detalhe->edtData->lineEdit()->setFocus();
-        detalhe->edtData->lineEdit()->selectAll();
-        QTest::keyClick(detalhe->edtData->lineEdit(), Qt::Key_Backspace);
+        // written: its date is required. The screen locks the date of a batch with items, so
+        // the date goes the way no user can take.
+        detalhe->MainTable->fieldByName(QStringLiteral("DATA_SOLICITACAO")).clear();
         detalhe->dbedtAlmoxarifado->setFocus();
         detalhe->dbedtAlmoxarifado->selectAll();
         QTest::keyClicks(detalhe->dbedtAlmoxarifado, QStringLiteral("2"));
@@ -785,7 +789,7 @@ void TstSolicitacaoCompraLote::closedMeanwhileKeepsItsStamps() {
     messages.setDefaultAnswer(ModalResult::No);
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
-        auto* detalhe = qobject_cast<DetalheLoteBasico*>(modal);
+        auto* detalhe = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
         QVERIFY(detalhe);
         detalhe->edtDescricao->setFocus();
         detalhe->edtDescricao->selectAll();
@@ -923,9 +927,9 @@ void TstSolicitacaoCompraLote::editLooseRequisition() {
     ModalDriver driver;
     QString numero;
     driver.whenModal([&](QWidget* modal) {
-        auto* tela = qobject_cast<DetalheSolicitacaoBasico*>(modal);
+        auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(modal);
         QVERIFY(tela);
-        numero = tela->txtNumero->text();
+        numero = tela->edtNumeroSolicitacao->text();
         tela->edtMarca->setFocus();
         QTest::keyClicks(tela->edtMarca, QStringLiteral("SKF"));
         QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
