@@ -16,6 +16,7 @@
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "ErpHost.h"
+#include "GridTypes.h"
 #include "Language.h"
 #include "Query.h"
 #include "U_Erro.h"
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSqlQuery>
@@ -160,9 +162,11 @@ public:
     // OPEN blocks in a modal exec(). Once a modal window is up, PREPARE fills it, it is grabbed
     // and CLOSE takes it down; a window that never shows, or a failure on the way, is reported
     // and closes what is open so that OPEN returns.
+    // WINDOW, when given, is the objectName of the modal window to wait for (another modal
+    // window may already be up underneath it).
     bool shootModal(const QString& name, const std::function<void()>& open,
                     const std::function<void(QWidget*)>& prepare,
-                    const std::function<void(QWidget*)>& close) {
+                    const std::function<void(QWidget*)>& close, const QString& window = {}) {
         bool done = false;
         QElapsedTimer waited;
         waited.start();
@@ -170,7 +174,8 @@ public:
         poll.setInterval(50);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) {
+            if (!modal || !modal->isVisible() ||
+                (!window.isEmpty() && modal->objectName() != window)) {
                 if (waited.elapsed() > 15000) {
                     poll.stop();
                     fail(name, QStringLiteral("a janela não apareceu"));
@@ -337,6 +342,67 @@ void pickItem(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
+void clickNamed(QWidget* parent, const char* name) {
+    auto* button = parent->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!button)
+        throw Error(QStringLiteral("botão %1 não encontrado").arg(QLatin1String(name)));
+    button->click();
+}
+
+// Closes a screen with its "&Sair"; a question on the way ("Dados alterados...") is answered No.
+void leave(QWidget* screen) {
+    QTimer::singleShot(300, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->reject();
+        }
+    });
+    clickNamed(screen, "B_Sair");
+}
+
+// (0b, 0c) Batch 101 of the demo in the batch screen, and its first item in the requisition
+// screen, opened from the list as a user opens them.
+void shootBatchScreens(Shooter& shooter, QWidget* lista) {
+    for (const char* box : {"chkAguardaAprovacao", "chkAprovadas", "chkNaoAprovadas",
+                            "chkEmCompras", "chkCompradas", "chkIncompletas"}) {
+        if (auto* b = lista->findChild<QAbstractButton*>(QLatin1String(box)))
+            b->setChecked(true);
+    }
+    clickNamed(lista, "B_Localiza");
+    settle(300);
+    auto* grid =
+        lista->findChild<QAbstractItemView*>(QStringLiteral("cxGridPrincipalDBBandedTableView1"));
+    if (!grid || !grid->model()) {
+        shooter.fail(QStringLiteral("00b-detalhe-lote"), QStringLiteral("lista não encontrada"));
+        return;
+    }
+    // Columns 1 and 6 of the list: the key and the origin.
+    int row = -1;
+    for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r) {
+        const QAbstractItemModel* m = grid->model();
+        if (m->index(r, 1).data(FieldValueRole).toInt() == 101 &&
+            m->index(r, 6).data(Qt::DisplayRole).toString() == QLatin1String("Lote"))
+            row = r;
+    }
+    if (row < 0) {
+        shooter.fail(QStringLiteral("00b-detalhe-lote"), QStringLiteral("lote 101 não listado"));
+        return;
+    }
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    shooter.shootModal(
+        QStringLiteral("00b-detalhe-lote"), [&] { clickNamed(lista, "B_Altera"); },
+        [&](QWidget* lote) {
+            shooter.shootModal(
+                QStringLiteral("00c-detalhe-solicitacao"),
+                [&] { clickNamed(lote, "btnModificaSolicitacao"); }, {}, leave,
+                QStringLiteral("F_Detalhe_Solicitacao_Compra_Usuario"));
+        },
+        leave, QStringLiteral("F_SolicitacaoCompraLoteDetalhe"));
+}
+
 // (0) The batch list as the ERP opens it: libsolicitacao.so loaded on a plain connection of
 // the host's own, the screen opened modeless and grabbed once shown.
 void shootThroughPlugin(Shooter& shooter, const QString& url, int language, const QString& plugin) {
@@ -358,6 +424,7 @@ void shootThroughPlugin(Shooter& shooter, const QString& url, int language, cons
         if (screen) {
             screen->resize(1200, 700);
             shooter.shoot(screen, name);
+            shootBatchScreens(shooter, screen);
         } else {
             shooter.fail(name, QStringLiteral("a tela não apareceu"));
         }
