@@ -69,6 +69,7 @@ class TstSchema : public QObject {
     Q_OBJECT
 private slots:
     void initCheckAndRefuseWithoutForce();
+    void checkReportsTheSearchIndexes();
     void sqlPrintsRowsDatesAndNulls();
     void sqlReportsTheDriverErrorWithExitOne();
     void unusableTargetsGiveOneLineAndExitTwo_data();
@@ -104,6 +105,26 @@ void TstSchema::initCheckAndRefuseWithoutForce() {
     r = vortaDb({QStringLiteral("sql"), t.url,
                  QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
     QCOMPARE(r.out, QStringLiteral("n\n0\n"));
+}
+
+void TstSchema::checkReportsTheSearchIndexes() {
+    Target t;
+    Run r = vortaDb({QStringLiteral("init"), t.url});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString index = postgres() ? QStringLiteral("vorta_mat.ix_material_nome_trgm")
+                                     : QStringLiteral("vorta_mat.ix_material_nome_upper");
+    r = vortaDb({QStringLiteral("check"), t.url});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(index)), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("índice vorta_mat.ix_solicitacao_compra_material\tpresente")));
+
+    // A database that lost one still opens, but the check says which and fails.
+    r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("DROP INDEX %1").arg(index)});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = vortaDb({QStringLiteral("check"), t.url});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tausente\n").arg(index)), qPrintable(r.out));
+    QVERIFY2(r.err.contains(index), qPrintable(r.err));
 }
 
 void TstSchema::sqlPrintsRowsDatesAndNulls() {
