@@ -121,16 +121,17 @@ QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase,
 }
 
 QString PesquisaSql::prefixEnd(const QString& prefix) {
-    QList<char32_t> points = prefix.toUcs4();
+    QList<uint> points = prefix.toUcs4();
     while (!points.isEmpty()) {
-        char32_t last = points.takeLast();
+        uint last = points.takeLast();
         if (last >= 0x10FFFF)
             continue; // no greater code point: the one before it goes up instead
         ++last;
         if (last >= 0xD800 && last <= 0xDFFF)
             last = 0xE000;
         points.append(last);
-        return QString::fromUcs4(points.constData(), points.size());
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                 points.size());
     }
     return {};
 }

@@ -32,6 +32,9 @@ public:
     quint64 open = 0;        // the module's open transaction, 0 when none
     quint64 lastCommitted = 0;
     quint64 lastRolledBack = 0;
+    // The result still being read in pieces, and how to read the rest of it.
+    const void* pendingOwner = nullptr;
+    std::function<void()> finishPending;
 
     static ConnectionState* of(const QSqlDatabase& db) {
         QSqlDriver* driver = db.driver();
@@ -189,7 +192,36 @@ Backend Database::backend() const {
                                                                : Backend::SQLite;
 }
 
+void Database::setPendingReader(const void* owner, std::function<void()> finish) const {
+    finishPendingReader();
+    ConnectionState* state = ConnectionState::of(connection());
+    state->pendingOwner = owner;
+    state->finishPending = std::move(finish);
+}
+
+void Database::clearPendingReader(const void* owner) const {
+    if (!isAttached())
+        return;
+    ConnectionState* state = ConnectionState::of(connection());
+    if (state->pendingOwner != owner)
+        return;
+    state->pendingOwner = nullptr;
+    state->finishPending = nullptr;
+}
+
+void Database::finishPendingReader() const {
+    ConnectionState* state = ConnectionState::of(connection());
+    if (!state->finishPending)
+        return;
+    // Taken first: the reader's own reading must not come back here.
+    const std::function<void()> finish = std::move(state->finishPending);
+    state->finishPending = nullptr;
+    state->pendingOwner = nullptr;
+    finish();
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
+    finishPendingReader();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -238,6 +270,7 @@ QVariant Database::callFunction(const QString& name, const QVariantList& args) c
 
 void Database::callProcedure(const QString& name, const QVariantList& args) const {
     checkRoutineName(name);
+    finishPendingReader();
     const QSqlDatabase db = connection();
     if (backend() == Backend::PostgreSQL) {
         exec(QStringLiteral("SELECT %1(%2)").arg(name.toLower(), placeholders(args.size())), args);
@@ -256,6 +289,7 @@ void Database::reloadRoutines() const {
 }
 
 void Database::startTransaction() {
+    finishPendingReader();
     QSqlDatabase db = connection();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Transação já está ativa"));
@@ -275,6 +309,7 @@ void Database::startTransaction() {
 }
 
 void Database::commit() {
+    finishPendingReader();
     QSqlDatabase db = connection();
     ConnectionState* state = ConnectionState::of(db);
     const quint64 id = state->open;
@@ -299,6 +334,11 @@ void Database::commit() {
 }
 
 void Database::rollback() {
+    try {
+        finishPendingReader();
+    } catch (...) {
+        // The rollback must happen whatever the reader met; the reader has said so itself.
+    }
     QSqlDatabase db = connection();
     ConnectionState* state = ConnectionState::of(db);
     state->lastRolledBack = state->open;

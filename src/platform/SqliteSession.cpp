@@ -330,8 +330,8 @@ void caseFunction(sqlite3_context* ctx, sqlite3_value** argv, bool upper) {
         // Names and descriptions fit on the stack; longer text takes a buffer SQLite keeps.
         unsigned char local[256];
         const bool onStack = n < int(sizeof local);
-        auto* out = onStack ? local
-                            : static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
+        auto* out =
+            onStack ? local : static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
         if (!out) {
             sqlite3_result_error_nomem(ctx);
             return;

@@ -116,7 +116,8 @@ void TstSchema::checkReportsTheSearchIndexes() {
     r = vortaDb({QStringLiteral("check"), t.url});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(index)), qPrintable(r.out));
-    QVERIFY(r.out.contains(QStringLiteral("índice vorta_mat.ix_solicitacao_compra_material\tpresente")));
+    QVERIFY(r.out.contains(
+        QStringLiteral("índice vorta_mat.ix_solicitacao_compra_material\tpresente")));
 
     // A database that lost one still opens, but the check says which and fails.
     r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("DROP INDEX %1").arg(index)});
@@ -190,9 +191,11 @@ void TstSchema::demoHasTheSameRowCountsOnBothBackends() {
     auto counts = [](const QString& url) {
         QStringList lines = vortaDb({QStringLiteral("check"), url})
                                 .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // Our own bookkeeping tables differ by backend; the module's tables must not.
+        // Our own bookkeeping tables differ by backend, and so do the indexes (each backend's
+        // search indexes); the module's tables must not.
         lines.removeIf([](const QString& l) {
-            return l.startsWith(QLatin1String("vorta.vorta_sequences")) ||
+            return l.startsWith(QStringLiteral("índice ")) ||
+                   l.startsWith(QLatin1String("vorta.vorta_sequences")) ||
                    l.startsWith(QLatin1String("vorta.vorta_routines")) ||
                    l.startsWith(QLatin1String("vorta.vorta_session"));
         });

@@ -926,16 +926,16 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
         << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true;
     QTest::newRow("Iniciado, accented small letters stay small")
         << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true;
-    QTest::newRow("Iniciado, as typed") << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7}
-                                        << false;
+    QTest::newRow("Iniciado, as typed")
+        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << false;
     QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2}
                               << false;
 }
 
 // The statement the lookup runs lets the planner take the search index of the column through
-// the derived table: the trigram index on PostgreSQL for every LIKE in upper case, the index on UPPER(nome)
-// on SQLite for "Iniciado" in upper case ("Contendo" reads every row there). The rows are those
-// of the LIKE alone.
+// the derived table: the trigram index on PostgreSQL for every LIKE in upper case, the index on
+// UPPER(nome) on SQLite for "Iniciado" in upper case ("Contendo" reads every row there). The rows
+// are those of the LIKE alone.
 void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(int, op);
     QFETCH(int, mode);
@@ -959,7 +959,7 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         stayed = f->isVisible();
         if (!stayed)
             return;
-        shown = codes(f->Query);
+        shown = codes(f->Query, QStringLiteral("codigo_material"));
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
     const QVariant result = f->Open(QStringLiteral("SELECT codigo_material, nome FROM "
