@@ -543,6 +543,12 @@ CREATE INDEX ix_material_nome_trgm ON vorta_mat.material USING gin (upper(nome) 
 CREATE INDEX ix_funcionario_nome_trgm ON vorta_rh.funcionario USING gin (upper(nome) gin_trgm_ops);
 CREATE INDEX ix_objeto_custo_descricao_trgm ON vorta_ger.objeto_custo USING gin (upper(descricao) gin_trgm_ops);
 CREATE INDEX ix_conta_contabil_descricao_trgm ON vorta_fis.conta_contabil USING gin (upper(descricao) gin_trgm_ops);
+-- A long prefix has many trigrams, each common to many rows: "Iniciado" reads a range of this
+-- index instead (byte order, whatever the database's collation).
+CREATE INDEX ix_material_nome_prefixo ON vorta_mat.material (upper(nome) text_pattern_ops);
+CREATE INDEX ix_funcionario_nome_prefixo ON vorta_rh.funcionario (upper(nome) text_pattern_ops);
+CREATE INDEX ix_objeto_custo_descricao_prefixo ON vorta_ger.objeto_custo (upper(descricao) text_pattern_ops);
+CREATE INDEX ix_conta_contabil_descricao_prefixo ON vorta_fis.conta_contabil (upper(descricao) text_pattern_ops);
 -- @end
 -- @sqlite
 -- The module's own upper() (Unicode, registered on every connection) builds these: the lookup

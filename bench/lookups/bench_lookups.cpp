@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "DbGrid.h"
 #include "Dialogs.h"
 #include "Params.h"
@@ -232,12 +233,23 @@ int main(int argc, char** argv) {
                    .arg(t.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
         DatabaseAliases::set(QStringLiteral("Data_Base"), db);
+        // VORTA_BENCH_BEFORE: as the lookup was before its search index and its reading on
+        // demand (the index dropped inside a transaction rolled back at the end).
+        const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
+        if (before) {
+            db.startTransaction();
+            db.exec(db.isSQLite() ? QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_upper")
+                                  : QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
+            out << "as before: no search index, every row read on open\n";
+        }
 
         // A failure is printed, not shown in a box nobody would close.
         Application::setExceptionHandler(
             [](const std::exception& e) { out << "error: " << e.what() << "\n"; });
         TF_PesquisaGlobal5* f = createF_PesquisaGlobal5();
         f->RadioMaiuscula->setChecked(true);
+        if (before)
+            f->Query->setFetchOnDemand(false);
 
         // Opening, for a statement of 1 000 rows and for every material: the first rows
         // painted, then the rest read in the background while the dialog waits for the user.
@@ -312,6 +324,8 @@ int main(int argc, char** argv) {
             report(QStringLiteral("search, %1").arg(c.label), rows, median(times), statement);
         }
         destroyF_PesquisaGlobal5();
+        if (before)
+            db.rollback();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));
     } catch (const std::exception& e) {
         out << "failed: " << e.what() << "\n";

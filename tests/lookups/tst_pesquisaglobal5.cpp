@@ -993,9 +993,10 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         while (q.next())
             plan << q.value(0).toString();
         db.exec(QStringLiteral("RESET enable_seqscan"));
-        // The index holds the upper-cased name: a search as typed cannot use it.
-        const bool indexed =
-            plan.join(QLatin1Char('\n')).contains(QStringLiteral("ix_material_nome_trgm"));
+        // The indexes hold the upper-cased name: a search as typed cannot use them.
+        const QString joined = plan.join(QLatin1Char('\n'));
+        const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
+                                     : joined.contains(QStringLiteral("ix_material_nome_trgm"));
         QVERIFY2(indexed == (mode == Upper),
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     } else {
