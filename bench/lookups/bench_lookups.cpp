@@ -238,8 +238,15 @@ int main(int argc, char** argv) {
         const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
         if (before) {
             db.startTransaction();
-            db.exec(db.isSQLite() ? QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_upper")
-                                  : QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
+            if (db.isSQLite()) {
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_upper"));
+            } else {
+                // The indexes belong to the login role.
+                db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_prefixo"));
+                db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+            }
             out << "as before: no search index, every row read on open\n";
         }
 
