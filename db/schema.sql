@@ -550,12 +550,3 @@ CREATE INDEX ix_funcionario_nome_prefixo ON vorta_rh.funcionario (upper(nome) te
 CREATE INDEX ix_objeto_custo_descricao_prefixo ON vorta_ger.objeto_custo (upper(descricao) text_pattern_ops);
 CREATE INDEX ix_conta_contabil_descricao_prefixo ON vorta_fis.conta_contabil (upper(descricao) text_pattern_ops);
 -- @end
--- @sqlite
--- The module's own upper() (Unicode, registered on every connection) builds these: the lookup
--- reads "Iniciado" through them as a range. A table of these must be written only through the
--- module's connections (the sqlite3 shell's upper() folds ASCII only).
-CREATE INDEX ix_material_nome_upper ON vorta_mat.material (upper(nome));
-CREATE INDEX ix_funcionario_nome_upper ON vorta_rh.funcionario (upper(nome));
-CREATE INDEX ix_objeto_custo_descricao_upper ON vorta_ger.objeto_custo (upper(descricao));
-CREATE INDEX ix_conta_contabil_descricao_upper ON vorta_fis.conta_contabil (upper(descricao));
--- @end

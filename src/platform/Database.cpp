@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -32,9 +33,6 @@ public:
     quint64 open = 0;        // the module's open transaction, 0 when none
     quint64 lastCommitted = 0;
     quint64 lastRolledBack = 0;
-    // The result still being read in pieces, and how to read the rest of it.
-    const void* pendingOwner = nullptr;
-    std::function<void()> finishPending;
 
     static ConnectionState* of(const QSqlDatabase& db) {
         QSqlDriver* driver = db.driver();
@@ -43,6 +41,18 @@ public:
         return state ? state : new ConnectionState(driver);
     }
 };
+
+// Per connection name, the result still being read in pieces and how to read the rest of it.
+// Kept here, not on the driver: a driver may belong to the host and outlive this library.
+struct PendingReader {
+    const void* owner = nullptr;
+    std::function<void()> finish;
+};
+
+QHash<QString, PendingReader>& pendingReaders() {
+    static QHash<QString, PendingReader> readers;
+    return readers;
+}
 
 QString driverText(const QSqlError& error) {
     return Database::errorText(error);
@@ -159,6 +169,7 @@ Database Database::open(const QString& urlText, const QString& connectionName,
 }
 
 void Database::close(const QString& connectionName) {
+    pendingReaders().remove(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -194,30 +205,23 @@ Backend Database::backend() const {
 
 void Database::setPendingReader(const void* owner, std::function<void()> finish) const {
     finishPendingReader();
-    ConnectionState* state = ConnectionState::of(connection());
-    state->pendingOwner = owner;
-    state->finishPending = std::move(finish);
+    connection(); // only an attached connection takes a reader
+    pendingReaders().insert(m_name, {owner, std::move(finish)});
 }
 
 void Database::clearPendingReader(const void* owner) const {
-    if (!isAttached())
-        return;
-    ConnectionState* state = ConnectionState::of(connection());
-    if (state->pendingOwner != owner)
-        return;
-    state->pendingOwner = nullptr;
-    state->finishPending = nullptr;
+    const auto it = pendingReaders().constFind(m_name);
+    if (it != pendingReaders().constEnd() && it->owner == owner)
+        pendingReaders().remove(m_name);
 }
 
 void Database::finishPendingReader() const {
-    ConnectionState* state = ConnectionState::of(connection());
-    if (!state->finishPending)
+    if (pendingReaders().isEmpty())
         return;
     // Taken first: the reader's own reading must not come back here.
-    const std::function<void()> finish = std::move(state->finishPending);
-    state->finishPending = nullptr;
-    state->pendingOwner = nullptr;
-    finish();
+    const std::function<void()> finish = pendingReaders().take(m_name).finish;
+    if (finish)
+        finish();
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
@@ -337,7 +341,7 @@ void Database::rollback() {
     try {
         finishPendingReader();
     } catch (...) {
-        // The rollback must happen whatever the reader met; the reader has said so itself.
+        // The rollback must happen whatever the reader met.
     }
     QSqlDatabase db = connection();
     ConnectionState* state = ConnectionState::of(db);

@@ -112,7 +112,7 @@ void TstSchema::checkReportsTheSearchIndexes() {
     Run r = vortaDb({QStringLiteral("init"), t.url});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString index = postgres() ? QStringLiteral("vorta_mat.ix_material_nome_trgm")
-                                     : QStringLiteral("vorta_mat.ix_material_nome_upper");
+                                     : QStringLiteral("vorta_mat.ix_material_grupo");
     r = vortaDb({QStringLiteral("check"), t.url});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(index)), qPrintable(r.out));
