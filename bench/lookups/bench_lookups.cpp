@@ -106,9 +106,11 @@ void generate(const Database& db, int materials) {
             : db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ?"),
                         {index})
                   .toString();
-    db.exec(QStringLiteral("DROP INDEX vorta_mat.%1").arg(index));
+    if (!definition.isEmpty())
+        db.exec(QStringLiteral("DROP INDEX vorta_mat.%1").arg(index));
     db.exec(QString::fromUtf8(kInsert).arg(materials - 1));
-    db.exec(definition);
+    if (!definition.isEmpty())
+        db.exec(definition);
     db.exec(QStringLiteral("ANALYZE"));
 }
 
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
         if (before) {
             db.startTransaction();
             if (db.isSQLite()) {
-                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_upper"));
+                db.exec(QStringLiteral("DROP INDEX IF EXISTS vorta_mat.ix_material_nome_upper"));
             } else {
                 // The indexes belong to the login role.
                 db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
