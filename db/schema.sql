@@ -532,3 +532,23 @@ CREATE TABLE vorta_mat.solicitacao_compra_anexos (
     anexo                        BYTEA
 );
 CREATE INDEX ix_solicitacao_compra_anexos ON vorta_mat.solicitacao_compra_anexos (ano_solicitacao, numero_solicitacao);
+
+-- ---------------------------------------------------------------------------------------
+-- Search indexes of the lookups: the searched column upper-cased, as the lookup's "Maiúsculas"
+-- condition compares it (UPPER("nome") LIKE ...), for the large lookup tables.
+-- ---------------------------------------------------------------------------------------
+-- @pg
+-- Trigrams serve "Contendo" and "Iniciado" alike (LIKE '%x%' and 'x%'); pg_trgm ships with the
+-- server and is a trusted extension, so the database owner may create it.
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX ix_material_nome_trgm ON vorta_mat.material USING gin (upper(nome) gin_trgm_ops);
+CREATE INDEX ix_funcionario_nome_trgm ON vorta_rh.funcionario USING gin (upper(nome) gin_trgm_ops);
+CREATE INDEX ix_objeto_custo_descricao_trgm ON vorta_ger.objeto_custo USING gin (upper(descricao) gin_trgm_ops);
+CREATE INDEX ix_conta_contabil_descricao_trgm ON vorta_fis.conta_contabil USING gin (upper(descricao) gin_trgm_ops);
+-- A long prefix has many trigrams, each common to many rows: "Iniciado" reads a range of this
+-- index instead (byte order, whatever the database's collation).
+CREATE INDEX ix_material_nome_prefixo ON vorta_mat.material (upper(nome) text_pattern_ops);
+CREATE INDEX ix_funcionario_nome_prefixo ON vorta_rh.funcionario (upper(nome) text_pattern_ops);
+CREATE INDEX ix_objeto_custo_descricao_prefixo ON vorta_ger.objeto_custo (upper(descricao) text_pattern_ops);
+CREATE INDEX ix_conta_contabil_descricao_prefixo ON vorta_fis.conta_contabil (upper(descricao) text_pattern_ops);
+-- @end

@@ -224,6 +224,34 @@ QStringList SchemaInstaller::tables(const Database& db) {
     return result;
 }
 
+QList<std::pair<QString, bool>> SchemaInstaller::indexes(const Database& db) {
+    const auto target = db.isSQLite() ? SqlScript::Target::SQLite : SqlScript::Target::PostgreSQL;
+    static const QRegularExpression index(
+        QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\.)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QList<std::pair<QString, bool>> result;
+    const QStringList statements =
+        SqlScript::split(SqlScript::selectBackend(file(QStringLiteral("schema.sql")), target));
+    for (const QString& statement : statements) {
+        const QRegularExpressionMatch m = index.match(statement);
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1).toLower();
+        const QString schema = m.captured(2).toLower();
+        const QVariant found =
+            db.isSQLite()
+                ? db.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = "
+                                           "'index' AND name = ?")
+                                .arg(schema),
+                            {name})
+                : db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = ? "
+                                           "AND indexname = ?"),
+                            {schema, name});
+        result.append({schema + QLatin1Char('.') + name, found.toLongLong() > 0});
+    }
+    return result;
+}
+
 void SchemaInstaller::install(const QString& urlText, const Options& options) {
     const DbUrl url = DbUrl::parse(urlText);
     if (url.kind == DbUrl::Kind::SQLite)

@@ -35,6 +35,9 @@ public:
     static int schemaVersion(const Database& db);
     // Every table of the module's schemas, "schema.table", sorted.
     static QStringList tables(const Database& db);
+    // Every index schema.sql declares for the database's backend, "schema.index", with whether
+    // the database has it (the lookups' search indexes among them).
+    static QList<std::pair<QString, bool>> indexes(const Database& db);
     // The text of one built-in file of db/ (schema.sql, routines.sql...).
     static QString file(const QString& name);
 };

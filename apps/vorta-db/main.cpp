@@ -91,6 +91,17 @@ int runCheck(const QStringList& args) {
         out() << table << "\t"
               << db.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted).toLongLong() << "\n";
     }
+    // Without its indexes a large database still answers, only slowly: said, and a failure.
+    QStringList missing;
+    for (const auto& [index, present] : SchemaInstaller::indexes(db)) {
+        out() << "índice " << index << "\t" << (present ? "presente" : "ausente") << "\n";
+        if (!present)
+            missing << index;
+    }
+    if (!missing.isEmpty()) {
+        err() << "Índices ausentes: " << missing.join(QStringLiteral(", ")) << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -205,10 +205,17 @@ int main(int argc, char** argv) {
         db.callProcedure(QStringLiteral("pkg_vorta_set_empresa"), {1});
         DatabaseAliases::set(QStringLiteral("Data_Base"), db);
 
+        // VORTA_BENCH_BEFORE: the list read whole on open, as it was before it read on demand.
+        const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
+        if (before)
+            out << "as before: every row read on open\n";
+
         // Opening: creating and showing the screen until its list is painted.
         int rows = 0;
         const double open = timed([&] {
             auto screen = makeScreen<TF_SolicitacaoCompraLote>();
+            if (before)
+                screen->MainTable->setFetchOnDemand(false);
             screen->show();
             painted(screen.get());
             rows = screen->MainTable->recordCount();
@@ -216,6 +223,8 @@ int main(int argc, char** argv) {
         });
 
         auto screen = makeScreen<TF_SolicitacaoCompraLote>();
+        if (before)
+            screen->MainTable->setFetchOnDemand(false);
         screen->show();
         painted(screen.get());
         int bareRows = 0;
@@ -228,6 +237,12 @@ int main(int argc, char** argv) {
             screen->cxGridPrincipalDBBandedTableView1->repaint();
         });
         report(QStringLiteral("refresh (Localiza, list painted)"), refresh, statement);
+        const double whole = timed([&] {
+            screen->B_Localiza->click();
+            screen->cxGridPrincipalDBBandedTableView1->repaint();
+            screen->MainTable->fetchPendingRows();
+        });
+        report(QStringLiteral("refresh, painted and every row read"), whole, statement);
         // Where the refresh goes: the list's query alone, and painting the grid alone.
         const double query = timed([&] { screen->B_Localiza->click(); });
         const double paint = timed([&] { screen->cxGridPrincipalDBBandedTableView1->repaint(); });

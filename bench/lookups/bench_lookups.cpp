@@ -1,39 +1,51 @@
-// The material lookup over 100 000 materials: how long F_PesquisaGlobal5 takes to open up to
-// its grid painted, and to show the rows of a search ("Contendo" and "Iniciado") of 10 to
-// 1 000 rows, on the backend VORTA_BENCH_DB names (a temporary SQLite folder when unset).
+// The material lookup over 1 000 000 materials (VORTA_BENCH_MATERIALS to change it): how long
+// F_PesquisaGlobal5 takes to open up to its first rows painted, how long it then reads the rest
+// in the background and its longest pause of the event loop meanwhile, and the time from Enter
+// to the grid painted for searches ("Iniciado" and "Contendo") of 10 to 1 000 rows; each beside
+// the same statement run by the driver alone (every value of every row read), on the backend
+// VORTA_BENCH_DB names (SQLite when unset). SQLite's materials are generated once into
+// bench-data/ of the build folder and reused; PostgreSQL's cluster is new on every run.
 #include "Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "DatabaseAliases.h"
+#include "DatabaseError.h"
 #include "DbGrid.h"
 #include "Dialogs.h"
+#include "Params.h"
 #include "PesquisaSearchBar.h"
 #include "Query.h"
+#include "SchemaInstaller.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace vorta;
 
 namespace {
 
-constexpr int kMaterials = 100000;
 constexpr int kRuns = 7;
 
 QTextStream out(stdout);
 
-// Demo-style names: family, size, finish and line each cycle at a different pace, so that a
-// prefix of one, two, three or four parts picks 10 000, 1 000, 100 or 10 materials.
+// Demo-style names: family, size, finish, line and series each cycle at a different pace, so
+// that every name is different and a prefix of one to four parts picks 100 000, 10 000, 1 000
+// or 100 materials (a tenth of the series, 10).
 const char* const kInsert = R"(
 INSERT INTO vorta_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,
                                 codigo_unidade_medida)
@@ -55,7 +67,9 @@ SELECT 100000 + i,
        CASE (i / 1000) % 10 WHEN 0 THEN 'AZUL' WHEN 1 THEN 'VERDE' WHEN 2 THEN 'OURO'
                    WHEN 3 THEN 'PRATA' WHEN 4 THEN 'BRONZE' WHEN 5 THEN 'ÁGUIA'
                    WHEN 6 THEN 'SERRA' WHEN 7 THEN 'PINHEIRO' WHEN 8 THEN 'ARAUCÁRIA'
-                   ELSE 'TROPICAL' END,
+                   ELSE 'TROPICAL' END || ' SERIE ' ||
+       CASE WHEN (i / 10000) % 100 < 10 THEN '0' ELSE '' END ||
+       CAST((i / 10000) % 100 AS VARCHAR(3)),
        10 + i % 10, 1 + (i / 10) % 10, 'PC'
 FROM n
 )";
@@ -73,10 +87,89 @@ double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+int materialCount() {
+    const int n = qEnvironmentVariableIntValue("VORTA_BENCH_MATERIALS");
+    return n > 0 ? n : 1000000;
+}
+
+// The materials, their search index built after them (faster than row by row), then the
+// statistics the planner reads.
+void generate(const Database& db, int materials) {
+    const QString index = db.isSQLite() ? QStringLiteral("ix_material_nome_upper")
+                                        : QStringLiteral("ix_material_nome_trgm");
+    const QString definition =
+        db.isSQLite()
+            ? db.scalar(QStringLiteral("SELECT sql FROM vorta_mat.sqlite_master WHERE name = ?"),
+                        {index})
+                  .toString()
+                  .replace(QStringLiteral("INDEX ix_"), QStringLiteral("INDEX vorta_mat.ix_"))
+            : db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ?"),
+                        {index})
+                  .toString();
+    if (!definition.isEmpty())
+        db.exec(QStringLiteral("DROP INDEX vorta_mat.%1").arg(index));
+    db.exec(QString::fromUtf8(kInsert).arg(materials - 1));
+    if (!definition.isEmpty())
+        db.exec(definition);
+    db.exec(QStringLiteral("ANALYZE"));
+}
+
+// SQLite: the folder of generated materials kept in the build folder, made on the first run.
+QString cachedSqliteFolder(int materials) {
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath())
+            .absoluteFilePath(QStringLiteral("../../bench-data/materials-%1").arg(materials));
+    if (QFile::exists(folder + QStringLiteral("/ready")))
+        return folder;
+    const QString staging = folder + QStringLiteral(".tmp");
+    QDir(staging).removeRecursively();
+    {
+        ConnectOptions options;
+        options.create = true;
+        Database db = Database::open(QStringLiteral("sqlite:") + staging,
+                                     QStringLiteral("bench-generate"), options);
+        SchemaInstaller::installInto(db, false);
+        TransactionGuard tx(db);
+        generate(db, materials);
+        tx.commit();
+    }
+    Database::close(QStringLiteral("bench-generate"));
+    QDir(folder).removeRecursively();
+    if (!QDir().rename(staging, folder))
+        throw Error(QStringLiteral("não foi possível guardar %1").arg(folder));
+    QFile ready(folder + QStringLiteral("/ready"));
+    ready.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// The statement the lookup ran, with its values, run by the driver alone; every value of every
+// row read.
+double bare(const Database& db, Query& query, int* rows = nullptr) {
+    const ParsedSql parsed = parseSql(query.sqlText());
+    const QVariantList values = query.params().bindValues(parsed.occurrences);
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q = db.exec(parsed.text, values);
+        const int columns = q.record().count();
+        int n = 0;
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                q.value(c);
+            ++n;
+        }
+        times.push_back(ms(t));
+        if (rows)
+            *rows = n;
+    }
+    return median(times);
+}
+
 // Opens the lookup and runs WORK once the grid is painted; WORK closes it. The time to that
 // first paint is the opening time.
 double openAndRun(TF_PesquisaGlobal5* f, const QString& sql,
-                  const std::function<void()>& work = {}) {
+                  const std::function<void(const QElapsedTimer&)>& work = {}) {
     QElapsedTimer t;
     double opened = -1;
     QTimer::singleShot(0, f, [&] {
@@ -86,12 +179,22 @@ double openAndRun(TF_PesquisaGlobal5* f, const QString& sql,
         f->repaint();
         opened = ms(t);
         if (work)
-            work();
+            work(t);
         f->done(ModalResult::Cancel);
     });
     t.start();
     f->Open(sql, 1, 2, 1, pgWordSearch);
     return opened;
+}
+
+void report(const QString& what, int rows, double module, double statement) {
+    out << QStringLiteral("%1 %2 rows: %3 ms   bare statement %4 ms   ratio %5\n")
+               .arg(what, -28)
+               .arg(rows, 7)
+               .arg(module, 7, 'f', 1)
+               .arg(statement, 7, 'f', 1)
+               .arg(module / statement, 0, 'f', 2);
+    out.flush();
 }
 
 struct SearchCase {
@@ -108,64 +211,111 @@ int main(int argc, char** argv) {
         qputenv("VORTA_TEST_DB", qgetenv("VORTA_BENCH_DB"));
     QApplication app(argc, argv);
     try {
-        test::TestDatabase tdb(test::TestDatabase::Seed::Empty);
-        Database& db = tdb.db();
-        out << "backend: " << (tdb.isPostgres() ? "PostgreSQL" : "SQLite") << "\n";
+        const int materials = materialCount();
+        const bool postgres = qEnvironmentVariableIsSet("VORTA_BENCH_DB");
+        std::unique_ptr<test::TestDatabase> tdb;
+        Database db;
         QElapsedTimer t;
         t.start();
-        db.exec(QString::fromUtf8(kInsert).arg(kMaterials - 1));
-        out << QStringLiteral("%1 materials generated in %2 s\n")
+        if (postgres) {
+            tdb = std::make_unique<test::TestDatabase>(test::TestDatabase::Seed::Empty);
+            db = tdb->db();
+            // The tables belong to the login role; the bench acts as DEMO.
+            db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
+            generate(db, materials);
+            db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+        } else {
+            const QString folder = cachedSqliteFolder(materials);
+            db = Database::open(QStringLiteral("sqlite:") + folder, QStringLiteral("bench"));
+        }
+        out << "backend: " << (postgres ? "PostgreSQL" : "SQLite") << "\n";
+        out << QStringLiteral("%1 materials ready in %2 s (generation, not measured below)\n")
                    .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material"))
                             .toLongLong())
                    .arg(t.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
         DatabaseAliases::set(QStringLiteral("Data_Base"), db);
+        // VORTA_BENCH_BEFORE: as the lookup was before its search index and its reading on
+        // demand (the index dropped inside a transaction rolled back at the end).
+        const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
+        if (before) {
+            db.startTransaction();
+            if (db.isSQLite()) {
+                db.exec(QStringLiteral("DROP INDEX IF EXISTS vorta_mat.ix_material_nome_upper"));
+            } else {
+                // The indexes belong to the login role.
+                db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_prefixo"));
+                db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+            }
+            out << "as before: no search index, every row read on open\n";
+        }
 
         // A failure is printed, not shown in a box nobody would close.
         Application::setExceptionHandler(
             [](const std::exception& e) { out << "error: " << e.what() << "\n"; });
         TF_PesquisaGlobal5* f = createF_PesquisaGlobal5();
         f->RadioMaiuscula->setChecked(true);
+        if (before)
+            f->Query->setFetchOnDemand(false);
 
-        // Opening, for a statement of 1 000 rows and for every material.
+        // Opening, for a statement of 1 000 rows and for every material: the first rows
+        // painted, then the rest read in the background while the dialog waits for the user.
         struct OpenCase {
             QString label;
             QString filter;
         };
         const QList<OpenCase> opens = {
-            {QStringLiteral("1 000 materials"), QStringLiteral(" AND codigo_material < 101000")},
-            {QStringLiteral("100 000 materials"), QString()},
+            {QStringLiteral("open, 1 000 materials"),
+             QStringLiteral(" AND codigo_material < 101000")},
+            {QStringLiteral("open, every material"), QString()},
         };
         for (const OpenCase& c : opens) {
-            std::vector<double> times;
+            std::vector<double> painted, complete, pauses;
             int rows = 0;
-            for (int run = 0; run < kRuns; ++run)
-                times.push_back(
-                    openAndRun(f, kLookup.arg(c.filter), [&] { rows = f->Query->recordCount(); }));
-            out << QStringLiteral("open, %1: %2 rows shown, median %3 ms (best %4, worst %5)\n")
-                       .arg(c.label)
-                       .arg(rows)
-                       .arg(median(times), 0, 'f', 1)
-                       .arg(*std::min_element(times.begin(), times.end()), 0, 'f', 1)
-                       .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 1);
+            for (int run = 0; run < kRuns; ++run) {
+                painted.push_back(openAndRun(f, kLookup.arg(c.filter), [&](const QElapsedTimer& t) {
+                    double longest = 0;
+                    while (f->Query->hasPendingRows()) {
+                        QElapsedTimer pause;
+                        pause.start();
+                        QCoreApplication::processEvents();
+                        longest = std::max(longest, ms(pause));
+                    }
+                    complete.push_back(ms(t));
+                    pauses.push_back(longest);
+                    rows = f->Query->recordCount();
+                }));
+            }
+            int bareRows = 0;
+            const double statement = bare(db, *f->Query, &bareRows);
+            report(c.label + QStringLiteral(", first paint"), rows, median(painted), statement);
+            out << QStringLiteral("  every row read in the background by %1 ms, longest pause "
+                                  "of the event loop %2 ms (statement alone: %3 rows)\n")
+                       .arg(median(complete), 0, 'f', 1)
+                       .arg(median(pauses), 0, 'f', 1)
+                       .arg(bareRows);
             out.flush();
         }
 
-        // Searches over every material, typed in lower case as users do.
+        // Searches over every material, typed in lower case as users do; Enter to the grid
+        // painted.
         const QList<SearchCase> searches = {
-            {QStringLiteral("Iniciado, 10 rows"), 0,
-             QStringLiteral("rolamento 6205 zz inox linha verde")},
-            {QStringLiteral("Iniciado, 100 rows"), 0, QStringLiteral("rolamento 6205 zz inox")},
-            {QStringLiteral("Iniciado, 1 000 rows"), 0, QStringLiteral("rolamento 6205 zz")},
-            {QStringLiteral("Contendo, 10 rows"), 2,
-             QStringLiteral("correia em v a-48 leve linha prata")},
-            {QStringLiteral("Contendo, 100 rows"), 2, QStringLiteral("a-48 leve linha prata")},
-            {QStringLiteral("Contendo, 1 000 rows"), 2, QStringLiteral("leve linha prata")},
+            {QStringLiteral("Iniciado"), 0,
+             QStringLiteral("rolamento 6205 zz inox linha verde serie 4")},
+            {QStringLiteral("Iniciado"), 0, QStringLiteral("rolamento 6205 zz inox linha verde")},
+            {QStringLiteral("Iniciado"), 0, QStringLiteral("rolamento 6205 zz inox")},
+            {QStringLiteral("Contendo"), 2,
+             QStringLiteral("correia em v a-48 leve linha prata serie 4")},
+            {QStringLiteral("Contendo"), 2, QStringLiteral("a-48 leve linha prata serie 4")},
+            {QStringLiteral("Contendo"), 2, QStringLiteral("leve linha prata serie 4")},
         };
         for (const SearchCase& c : searches) {
             std::vector<double> times;
             int rows = 0;
-            openAndRun(f, kLookup.arg(QString()), [&] {
+            double statement = 0;
+            openAndRun(f, kLookup.arg(QString()), [&](const QElapsedTimer&) {
                 f->ComboBox1->setCurrentIndex(1);
                 f->ComboBox2->setCurrentIndex(c.op);
                 f->Word_Search->setText(c.text);
@@ -178,20 +328,19 @@ int main(int argc, char** argv) {
                     times.push_back(ms(s));
                     rows = f->Query->recordCount();
                 }
+                statement = bare(db, *f->Query);
             });
-            out << QStringLiteral("search, %1: %2 rows shown, median %3 ms (best %4, worst %5)\n")
-                       .arg(c.label)
-                       .arg(rows)
-                       .arg(median(times), 0, 'f', 1)
-                       .arg(*std::min_element(times.begin(), times.end()), 0, 'f', 1)
-                       .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 1);
-            out.flush();
+            report(QStringLiteral("search, %1").arg(c.label), rows, median(times), statement);
         }
         destroyF_PesquisaGlobal5();
+        if (before)
+            db.rollback();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));
     } catch (const std::exception& e) {
         out << "failed: " << e.what() << "\n";
         return 1;
     }
+    if (!qEnvironmentVariableIsSet("VORTA_BENCH_DB"))
+        Database::close(QStringLiteral("bench"));
     return 0;
 }

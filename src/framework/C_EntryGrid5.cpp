@@ -71,6 +71,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : ScreenForm(parent) {
     MainTable->setObjectName(QStringLiteral("MainTable"));
     MainTable->setDatabaseName(DatabaseAliases::dataBase());
     MainTable->setCachedUpdates(true);
+    // A large list paints its first rows at once; its grid reads the rest in the background.
+    MainTable->setFetchOnDemand(true);
     UPD_MainTable = new UpdateSql(this);
     UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
     MainTable->setUpdateObject(UPD_MainTable);

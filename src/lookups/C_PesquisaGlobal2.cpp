@@ -20,6 +20,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
                         parent),
       B_Pesquisa(searchButton()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    // A lookup over a large table paints its first rows at once; the rest follows.
+    Query->setFetchOnDemand(true);
 
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal2::B_PesquisaClick);
     takeEnterKey(DBGrid1, [this](QKeyEvent* event) { DBGrid1KeyDown(event); });

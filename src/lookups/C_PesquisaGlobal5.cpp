@@ -27,6 +27,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
                         parent),
       B_Localiza(searchButton()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    // A lookup over a large table paints its first rows at once; the rest follows.
+    Query->setFetchOnDemand(true);
     B_Localiza->setEnabled(false);
 
     connectGuarded(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_LocalizaClick);

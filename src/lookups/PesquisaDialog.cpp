@@ -238,8 +238,9 @@ void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
     const Field* field = Query->findField(bar.ComboBox1->currentText());
     if (!field || bar.ComboBox1->currentIndex() < 0)
         throw Error(PesquisaSql::tr("Escolha a coluna da pesquisa."));
-    const SqlCompare::Condition condition = PesquisaSql::conditionLine(
-        *field, bar.letterCase(), bar.operatorKey(), bar.Word_Search->text());
+    const SqlCompare::Condition condition =
+        PesquisaSql::conditionLine(*field, bar.letterCase(), bar.operatorKey(),
+                                   bar.Word_Search->text(), Query->database().isSQLite());
     Query->close();
     StatementMarkers::putCondition(Query->sql(), condition.sql);
     // The caller's own values stay bound: their names are still in the statement.

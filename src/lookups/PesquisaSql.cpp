@@ -120,8 +120,25 @@ QString PesquisaSql::columnExpression(const Field& field, LetterCase letterCase,
     return column;
 }
 
+QString PesquisaSql::prefixEnd(const QString& prefix) {
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint last = points.takeLast();
+        if (last >= 0x10FFFF)
+            continue; // no greater code point: the one before it goes up instead
+        ++last;
+        if (last >= 0xD800 && last <= 0xDFFF)
+            last = 0xE000;
+        points.append(last);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                 points.size());
+    }
+    return {};
+}
+
 SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase letterCase,
-                                                 const QString& op, const QString& text) {
+                                                 const QString& op, const QString& text,
+                                                 bool prefixRange) {
     const SqlCompare::Comparison c = comparisonOf(op);
     if (field.kind() == FieldKind::DateTime) {
         // A day as the user types it, compared as a date-time: no text form of the column.
@@ -140,11 +157,19 @@ SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase 
     else if (letterCase == LetterCase::Lower)
         typed = asciiLower(text);
     const Predicate predicate = predicado(op, typed);
+    const QString column = columnExpression(field, letterCase, SqlCompare::isLike(c));
     SqlCompare::Condition condition;
-    condition.sql =
-        QStringLiteral("WHERE %1 %2")
-            .arg(columnExpression(field, letterCase, SqlCompare::isLike(c)), predicate.comparison);
+    condition.sql = QStringLiteral("WHERE %1 %2").arg(column, predicate.comparison);
     condition.values.insert(valueParam(), predicate.value);
+    const QString prefix = trimmed(typed);
+    const QString end = prefixEnd(prefix);
+    if (prefixRange && c == SqlCompare::Comparison::StartsWith && field.isText() &&
+        !end.isEmpty()) {
+        condition.sql += QStringLiteral(" AND %1 >= :%2 AND %1 < :%3")
+                             .arg(column, rangeFromParam(), rangeToParam());
+        condition.values.insert(rangeFromParam(), prefix);
+        condition.values.insert(rangeToParam(), end);
+    }
     return condition;
 }
 

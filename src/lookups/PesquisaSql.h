@@ -38,7 +38,12 @@ public:
     // The one that carries the end of the day searched on a date column.
     static QString dayEndParam() { return QStringLiteral("PESQUISA_VALOR_FIM"); }
     // The names a caller's statement may not use: the search binds them.
-    static QStringList reservedParams() { return {valueParam(), dayEndParam()}; }
+    // The bounds of the range that narrows a prefix search on SQLite.
+    static QString rangeFromParam() { return QStringLiteral("PESQUISA_DE"); }
+    static QString rangeToParam() { return QStringLiteral("PESQUISA_ATE"); }
+    static QStringList reservedParams() {
+        return {valueParam(), dayEndParam(), rangeFromParam(), rangeToParam()};
+    }
 
     // The operator keys, in the order of the lookup dialogs of the current generation.
     static QStringList operators();
@@ -69,9 +74,16 @@ public:
     static QString columnExpression(const Field& field, LetterCase letterCase, bool like);
     // "WHERE <column> <comparison>" with the values to bind: the text converted for the
     // letter-case mode, or on a date-time column a day typed dd/mm/yyyy (whatever the letter
-    // case; vorta::Error "Data Inválida!" when it is not one).
+    // case; vorta::Error "Data Inválida!" when it is not one). With PREFIXRANGE (SQLite, whose
+    // text compares byte by byte), "Iniciado" on a text column also bounds the column between
+    // the prefix and the next string that does not start with it: LIKE cannot use an index on
+    // the expression, a range can, and the LIKE still decides.
     static SqlCompare::Condition conditionLine(const Field& field, LetterCase letterCase,
-                                               const QString& op, const QString& text);
+                                               const QString& op, const QString& text,
+                                               bool prefixRange = false);
+    // The least string greater than every string that starts with PREFIX, in code point
+    // order; empty when there is none (an empty prefix).
+    static QString prefixEnd(const QString& prefix);
 
     // The statement wrapped as a derived table, with the two marker lines and, when
     // orderField is not empty, its initial sort.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -40,6 +41,18 @@ public:
         return state ? state : new ConnectionState(driver);
     }
 };
+
+// Per connection name, the result still being read in pieces and how to read the rest of it.
+// Kept here, not on the driver: a driver may belong to the host and outlive this library.
+struct PendingReader {
+    const void* owner = nullptr;
+    std::function<void()> finish;
+};
+
+QHash<QString, PendingReader>& pendingReaders() {
+    static QHash<QString, PendingReader> readers;
+    return readers;
+}
 
 QString driverText(const QSqlError& error) {
     return Database::errorText(error);
@@ -156,6 +169,7 @@ Database Database::open(const QString& urlText, const QString& connectionName,
 }
 
 void Database::close(const QString& connectionName) {
+    pendingReaders().remove(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -189,7 +203,29 @@ Backend Database::backend() const {
                                                                : Backend::SQLite;
 }
 
+void Database::setPendingReader(const void* owner, std::function<void()> finish) const {
+    finishPendingReader();
+    connection(); // only an attached connection takes a reader
+    pendingReaders().insert(m_name, {owner, std::move(finish)});
+}
+
+void Database::clearPendingReader(const void* owner) const {
+    const auto it = pendingReaders().constFind(m_name);
+    if (it != pendingReaders().constEnd() && it->owner == owner)
+        pendingReaders().remove(m_name);
+}
+
+void Database::finishPendingReader() const {
+    if (pendingReaders().isEmpty())
+        return;
+    // Taken first: the reader's own reading must not come back here.
+    const std::function<void()> finish = pendingReaders().take(m_name).finish;
+    if (finish)
+        finish();
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
+    finishPendingReader();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -238,6 +274,7 @@ QVariant Database::callFunction(const QString& name, const QVariantList& args) c
 
 void Database::callProcedure(const QString& name, const QVariantList& args) const {
     checkRoutineName(name);
+    finishPendingReader();
     const QSqlDatabase db = connection();
     if (backend() == Backend::PostgreSQL) {
         exec(QStringLiteral("SELECT %1(%2)").arg(name.toLower(), placeholders(args.size())), args);
@@ -256,6 +293,7 @@ void Database::reloadRoutines() const {
 }
 
 void Database::startTransaction() {
+    finishPendingReader();
     QSqlDatabase db = connection();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Transação já está ativa"));
@@ -275,6 +313,7 @@ void Database::startTransaction() {
 }
 
 void Database::commit() {
+    finishPendingReader();
     QSqlDatabase db = connection();
     ConnectionState* state = ConnectionState::of(db);
     const quint64 id = state->open;
@@ -299,6 +338,11 @@ void Database::commit() {
 }
 
 void Database::rollback() {
+    try {
+        finishPendingReader();
+    } catch (...) {
+        // The rollback must happen whatever the reader met.
+    }
     QSqlDatabase db = connection();
     ConnectionState* state = ConnectionState::of(db);
     state->lastRolledBack = state->open;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -51,6 +53,16 @@ public:
     // Runs one statement with positional '?' arguments; throws DatabaseError with the driver's
     // text. The returned query is forward-only and positioned before the first row.
     QSqlQuery exec(const QString& sql, const QVariantList& args = {}) const;
+
+    // A result still being read in pieces (a query that reads its rows on demand). The
+    // connection runs one statement at a time (PostgreSQL holds it until the last row), so
+    // every other statement, transaction start or end first has FINISH read the rest. One
+    // reader per connection: a new one finishes the previous first.
+    void setPendingReader(const void* owner, std::function<void()> finish) const;
+    // OWNER gave up its result (or read it all): nothing to finish any more.
+    void clearPendingReader(const void* owner) const;
+    // Has the pending reader, if any, read the rest of its result now.
+    void finishPendingReader() const;
     // First column of the first row, or a null variant when no row came back.
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const;
     // A server function by its portable name (pkg_vorta_get_empresa) and its result.

@@ -273,10 +273,83 @@ void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
+// The case of text in the Latin-1 range, byte by byte on the UTF-8 as SQLite holds it: every
+// row of a search or of an index on UPPER(...) goes through here, so the common case costs no
+// conversion to UTF-16 and back. False when the text holds anything else (or is not valid
+// UTF-8): then Qt's full Unicode mapping decides, as for any text.
+bool latin1Case(const unsigned char* in, int n, bool upper, unsigned char* out, bool* changed) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        if (b < 0x80) {
+            unsigned char c = b;
+            if (upper ? (b >= 'a' && b <= 'z') : (b >= 'A' && b <= 'Z'))
+                c = upper ? b - 32 : b + 32;
+            *changed |= c != b;
+            out[i] = c;
+            continue;
+        }
+        if (i + 1 >= n || (in[i + 1] & 0xC0) != 0x80)
+            return false;
+        const unsigned char b2 = in[i + 1];
+        if (b == 0xC2) {
+            // U+0080..U+00BF: only the micro sign has another case, outside Latin-1.
+            if (b2 == 0xB5)
+                return false;
+            out[i] = b;
+            out[i + 1] = b2;
+        } else if (b == 0xC3) {
+            // U+00C0..U+00FF: the letters of each case are 0x20 apart but for the two signs
+            // and the sharp s and y diaeresis, which map outside the range.
+            unsigned char c = b2;
+            if (b2 == 0x9F || b2 == 0xBF)
+                return false;
+            if (upper && b2 >= 0xA0 && b2 != 0xB7)
+                c = b2 - 0x20;
+            else if (!upper && b2 <= 0x9E && b2 != 0x97)
+                c = b2 + 0x20;
+            *changed |= c != b2;
+            out[i] = b;
+            out[i + 1] = c;
+        } else {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
 void caseFunction(sqlite3_context* ctx, sqlite3_value** argv, bool upper) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
+    }
+    if (type == SQLITE_TEXT) {
+        const auto* in = sqlite3_value_text(argv[0]);
+        const int n = sqlite3_value_bytes(argv[0]);
+        // Names and descriptions fit on the stack; longer text takes a buffer SQLite keeps.
+        unsigned char local[256];
+        const bool onStack = n < int(sizeof local);
+        auto* out =
+            onStack ? local : static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        bool changed = false;
+        if (latin1Case(in, n, upper, out, &changed)) {
+            if (changed) {
+                sqlite3_result_text(ctx, reinterpret_cast<const char*>(out), n,
+                                    onStack ? SQLITE_TRANSIENT : sqlite3_free);
+                return;
+            }
+            if (!onStack)
+                sqlite3_free(out);
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        if (!onStack)
+            sqlite3_free(out);
     }
     const QString s = argValue(argv[0]).toString();
     const QByteArray t = (upper ? s.toUpper() : s.toLower()).toUtf8();
@@ -467,7 +540,9 @@ void SqliteSession::registerVocabulary() {
         {"raise_error", 1, guarded<fnRaiseError>, false},
     };
     for (const Def& d : defs) {
-        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        // Deterministic and innocuous functions may serve in indexes on expressions.
+        const int flags =
+            SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
         if (sqlite3_create_function_v2(m_handle, d.name, d.args, flags, this, d.fn, nullptr,
                                        nullptr, nullptr) != SQLITE_OK)
             throw ConnectionError(QString::fromUtf8(sqlite3_errmsg(m_handle)));

@@ -69,6 +69,7 @@ class TstSchema : public QObject {
     Q_OBJECT
 private slots:
     void initCheckAndRefuseWithoutForce();
+    void checkReportsTheSearchIndexes();
     void sqlPrintsRowsDatesAndNulls();
     void sqlReportsTheDriverErrorWithExitOne();
     void unusableTargetsGiveOneLineAndExitTwo_data();
@@ -104,6 +105,27 @@ void TstSchema::initCheckAndRefuseWithoutForce() {
     r = vortaDb({QStringLiteral("sql"), t.url,
                  QStringLiteral("SELECT count(*) AS n FROM vorta_mat.solicitacao_compra")});
     QCOMPARE(r.out, QStringLiteral("n\n0\n"));
+}
+
+void TstSchema::checkReportsTheSearchIndexes() {
+    Target t;
+    Run r = vortaDb({QStringLiteral("init"), t.url});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QString index = postgres() ? QStringLiteral("vorta_mat.ix_material_nome_trgm")
+                                     : QStringLiteral("vorta_mat.ix_material_grupo");
+    r = vortaDb({QStringLiteral("check"), t.url});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(index)), qPrintable(r.out));
+    QVERIFY(r.out.contains(
+        QStringLiteral("índice vorta_mat.ix_solicitacao_compra_material\tpresente")));
+
+    // A database that lost one still opens, but the check says which and fails.
+    r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("DROP INDEX %1").arg(index)});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = vortaDb({QStringLiteral("check"), t.url});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tausente\n").arg(index)), qPrintable(r.out));
+    QVERIFY2(r.err.contains(index), qPrintable(r.err));
 }
 
 void TstSchema::sqlPrintsRowsDatesAndNulls() {
@@ -169,9 +191,11 @@ void TstSchema::demoHasTheSameRowCountsOnBothBackends() {
     auto counts = [](const QString& url) {
         QStringList lines = vortaDb({QStringLiteral("check"), url})
                                 .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // Our own bookkeeping tables differ by backend; the module's tables must not.
+        // Our own bookkeeping tables differ by backend, and so do the indexes (each backend's
+        // search indexes); the module's tables must not.
         lines.removeIf([](const QString& l) {
-            return l.startsWith(QLatin1String("vorta.vorta_sequences")) ||
+            return l.startsWith(QStringLiteral("índice ")) ||
+                   l.startsWith(QLatin1String("vorta.vorta_sequences")) ||
                    l.startsWith(QLatin1String("vorta.vorta_routines")) ||
                    l.startsWith(QLatin1String("vorta.vorta_session"));
         });

@@ -40,6 +40,8 @@ private slots:
     void dateTimesRoundTripWithoutShift_data();
     void dateTimesRoundTripWithoutShift();
     void rollbackAcrossTwoSchemasLeavesBothUnchanged();
+    void sqliteCaseFollowsUnicode_data();
+    void sqliteCaseFollowsUnicode();
 };
 
 void TstVocabulary::expressions_data() {
@@ -338,6 +340,35 @@ void TstVocabulary::rollbackAcrossTwoSchemasLeavesBothUnchanged() {
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM vorta.t_a")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM vorta_mat.t_b")).toInt(), 1);
+}
+
+void TstVocabulary::sqliteCaseFollowsUnicode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QStringLiteral("Parafuso m8 x 30");
+    QTest::newRow("already upper case") << QStringLiteral("PARAFUSO M8 X 30");
+    QTest::newRow("Latin-1 letters")
+        << QStringLiteral("àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ");
+    QTest::newRow("signs between the letters") << QStringLiteral("2 × 3 ÷ 4 ² ° ª º");
+    QTest::newRow("sharp s and y diaeresis") << QStringLiteral("straße ÿ Ÿ");
+    QTest::newRow("micro sign") << QStringLiteral("5 µm");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("ação ǆ ωμέγα ﬁm");
+    QTest::newRow("long, with accents")
+        << QStringLiteral("óleo hidráulico ").repeated(40) + QStringLiteral("FIM");
+    QTest::newRow("long, ASCII") << QStringLiteral("Rolamento 6205 ").repeated(40);
+    QTest::newRow("empty") << QString();
+}
+
+// The upper() and lower() SQLite runs on every row of a search and of its index take shortcuts
+// for Latin-1; they must give what Qt's full Unicode mapping gives for any text.
+void TstVocabulary::sqliteCaseFollowsUnicode() {
+    QFETCH(QString, text);
+    TestDatabase t(TestDatabase::Seed::Empty);
+    if (t.isPostgres())
+        QSKIP("the server's own upper() and lower()");
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT upper(?)"), {text}).toString(), text.toUpper());
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT lower(?)"), {text}).toString(), text.toLower());
+    QCOMPARE(t.db().scalar(QStringLiteral("SELECT upper(12.5)")).toString(),
+             QStringLiteral("12.5"));
 }
 
 int main(int argc, char** argv) {

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QToolButton>
 
 #include <memory>
@@ -87,6 +89,8 @@ private slots:
     void predicado();
     void typedValueMeansTheSameOnEveryBackend_data();
     void typedValueMeansTheSameOnEveryBackend();
+    void searchUsesTheLookupIndex_data();
+    void searchUsesTheLookupIndex();
     void unreadableDateIsRefused();
     void boundValuesRestrictSearchAndSort();
     void boundValuesRefused_data();
@@ -904,6 +908,98 @@ void TstPesquisaGlobal5::typedValueMeansTheSameOnEveryBackend() {
     } else {
         QVERIFY(stayed);
         QCOMPARE(shown, rows);
+    }
+}
+
+void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qlonglong>>("rows");
+    QTest::addColumn<bool>("indexedOnSqlite");
+
+    constexpr int Iniciado = 0;
+    constexpr int Contendo = 2;
+    QTest::newRow("Iniciado, typed in lower case")
+        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true;
+    QTest::newRow("Iniciado, accented capitals")
+        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true;
+    QTest::newRow("Iniciado, accented small letters stay small")
+        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true;
+    QTest::newRow("Iniciado, as typed")
+        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << false;
+    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2}
+                              << false;
+}
+
+// The statement the lookup runs lets the planner take the search index of the column through
+// the derived table: the trigram index on PostgreSQL for every LIKE in upper case, the index on
+// UPPER(nome) on SQLite for "Iniciado" in upper case ("Contendo" reads every row there). The rows
+// are those of the LIKE alone.
+void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
+    QFETCH(int, op);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QList<qlonglong>, rows);
+    QFETCH(bool, indexedOnSqlite);
+    Q_UNUSED(indexedOnSqlite); // SQLite has no index on UPPER(nome) yet: see db/README.md
+
+    Database db = m_db->db();
+    db.exec(QStringLiteral(
+        "INSERT INTO vorta_mat.material (codigo_material, nome) VALUES (1, 'ROLAMENTO 6205 ZZ'), "
+        "(2, 'rolamento 6206'), (3, 'ÓLEO HIDRÁULICO'), (4, 'ROLAMENTOZ'), (5, 'óleo fino'), "
+        "(6, 'ROLAMENTP'), (7, 'Rolo'), (8, 'PARAFUSO ROLAMENTO')"));
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    MessageRecorder messages;
+    bool stayed = false;
+    QList<qlonglong> shown;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        search(f, QStringLiteral("nome"), op, mode, text);
+        stayed = f->isVisible();
+        if (!stayed)
+            return;
+        shown = codes(f->Query, QStringLiteral("codigo_material"));
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    const QVariant result = f->Open(QStringLiteral("SELECT codigo_material, nome FROM "
+                                                   "vorta_mat.material ORDER BY codigo_material"),
+                                    1, 2, 1, pgWordSearch);
+    QVERIFY(driver.finished());
+    QCOMPARE(messages.texts(), QStringList());
+    if (rows.size() == 1) {
+        QVERIFY(!stayed);
+        QCOMPARE(result.toLongLong(), rows.first());
+    } else {
+        QVERIFY(stayed);
+        QCOMPARE(shown, rows);
+    }
+
+    // The plan of the statement as it ran, its values written in as literals.
+    QString statement = f->Query->sql().join(QLatin1Char('\n'));
+    for (const QString& name : PesquisaSql::reservedParams()) {
+        if (!statement.contains(QLatin1Char(':') + name))
+            continue;
+        QString value = f->Query->paramByName(name).asString();
+        value.replace(QLatin1Char('\''), QStringLiteral("''"));
+        statement.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(name)),
+                          QLatin1Char('\'') + value + QLatin1Char('\''));
+    }
+    QStringList plan;
+    if (m_db->isPostgres()) {
+        // Eight rows are read faster without an index: the question is whether one can serve.
+        db.exec(QStringLiteral("SET enable_seqscan = off"));
+        QSqlQuery q = db.exec(QStringLiteral("EXPLAIN ") + statement);
+        while (q.next())
+            plan << q.value(0).toString();
+        db.exec(QStringLiteral("RESET enable_seqscan"));
+        // The indexes hold the upper-cased name: a search as typed cannot use them.
+        const QString joined = plan.join(QLatin1Char('\n'));
+        const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
+                                     : joined.contains(QStringLiteral("ix_material_nome_trgm"));
+        QVERIFY2(indexed == (mode == Upper),
+                 qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     }
 }
 

@@ -143,6 +143,11 @@ void QueryPrivate::dropEdit() {
 Query::Query(QObject* parent) : QObject(parent), d(std::make_unique<QueryPrivate>(this)) {}
 
 Query::~Query() {
+    try {
+        d->dropPending();
+    } catch (...) {
+        // The connection may be gone already; nothing is left to give up then.
+    }
     if (d->update)
         d->update->setDataSet(nullptr);
 }
@@ -211,6 +216,7 @@ void Query::close() {
     if (!d->active)
         return;
     beforeClose(*this);
+    d->dropPending();
     if (d->ui())
         emit rowsAboutToBeReset();
     d->dropEdit();
@@ -238,6 +244,24 @@ void Query::setActive(bool active) {
 
 bool Query::isActive() const {
     return d->active;
+}
+
+void Query::setFetchOnDemand(bool onDemand) {
+    d->onDemand = onDemand;
+    if (!onDemand)
+        d->readAll();
+}
+
+bool Query::fetchOnDemand() const {
+    return d->onDemand;
+}
+
+bool Query::hasPendingRows() const {
+    return d->pending != nullptr;
+}
+
+void Query::fetchPendingRows(int count) {
+    d->readPending(count);
 }
 
 int Query::execSql() {
@@ -369,6 +393,7 @@ void Query::first() {
 void Query::last() {
     d->checkActive();
     d->checkBrowseMode();
+    d->readAll();
     beforeScroll(*this);
     const bool empty = d->rows.empty();
     d->moveTo(recordCount() - 1, empty, true);
@@ -378,6 +403,8 @@ void Query::last() {
 void Query::next() {
     d->checkActive();
     d->checkBrowseMode();
+    if (d->current >= recordCount() - 1)
+        d->readPending(QueryPrivate::kBlockRows);
     if (d->current >= recordCount() - 1) {
         d->eof = true;
         return;
@@ -461,6 +488,7 @@ void checkCanModify(const QueryPrivate& d) {
 
 static void beginNewRow(Query& q, QueryPrivate& d, bool atEnd) {
     d.checkActive();
+    d.readAll();
     checkCanModify(d);
     d.checkBrowseMode();
     q.beforeInsert(q);
@@ -508,6 +536,7 @@ void Query::edit() {
     d->checkActive();
     if (isEditing())
         return;
+    d->readAll();
     if (d->rows.empty()) {
         insert();
         return;
@@ -573,6 +602,7 @@ void Query::cancel() {
 }
 
 void Query::deleteRecord() {
+    d->readAll();
     d->checkActive();
     if (d->state == State::Insert) {
         cancel();

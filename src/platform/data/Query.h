@@ -79,6 +79,16 @@ public:
     void close();
     void setActive(bool active);
     bool isActive() const;
+    // Rows read on demand: open() and refresh() read the first block of rows and leave the
+    // rest with the driver, read in pieces by fetchPendingRows() (a view scrolling, a view's
+    // background reading), by whatever needs every row (last(), a search by value, an edit,
+    // applying updates) and before the connection runs any other statement. recordCount()
+    // counts the rows read so far. Off by default: every row is read on open.
+    void setFetchOnDemand(bool onDemand);
+    bool fetchOnDemand() const;
+    bool hasPendingRows() const;
+    // Reads up to COUNT more rows (all when negative).
+    void fetchPendingRows(int count = -1);
     // Runs a statement that returns no rows; the number of rows it affected.
     int execSql();
     // Reruns the statement and keeps the current row number where it still exists.
@@ -198,6 +208,9 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    // Rows FIRST to LAST read on demand, added after the others.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
 
 private:
     friend class Field;

@@ -8,6 +8,7 @@ namespace vorta {
 int Query::findRow(const QString& fields, const QVariant& values, LocateOptions options) const {
     if (!d->active)
         return -1;
+    d->readAll();
     QStringList names;
     for (const QString& n : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         names << n.trimmed();

@@ -6,6 +6,7 @@
 #include "UpdateSql.h"
 
 #include <QPointer>
+#include <QSqlQuery>
 
 #include <memory>
 #include <unordered_map>
@@ -71,7 +72,20 @@ struct QueryPrivate {
     // instead of one per row keeps open() close to the driver's own loop).
     static constexpr qsizetype kBlockRows = 1024;
     std::vector<std::unique_ptr<QVariant[]>> fetched;
+    qsizetype fetchedCount = 0; // rows held in fetched
     int width = 0;
+
+    // Reading on demand: the rest of the result, read in pieces as a view asks for them,
+    // when something needs every row, or before the connection runs anything else.
+    bool onDemand = false;
+    std::unique_ptr<QSqlQuery> pending;
+    Database pendingDb;
+    // Reads up to LIMIT more rows (every row when negative) and appends them.
+    void readPending(qsizetype limit);
+    // Gives the rest of the result up unread.
+    void dropPending();
+    // Every row read: what needs all of them (the last row, a search, an edit) calls this.
+    void readAll() { readPending(-1); }
     int current = -1;
     bool bof = true;
     bool eof = true;

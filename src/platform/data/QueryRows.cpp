@@ -3,6 +3,8 @@
 
 #include "DatabaseError.h"
 
+#include <QSqlError>
+
 #include <algorithm>
 
 namespace vorta {
@@ -119,7 +121,54 @@ void QueryPrivate::dropChange(Row& r) {
     setChange(r, nullptr);
 }
 
+void QueryPrivate::dropPending() {
+    if (!pending)
+        return;
+    pendingDb.clearPendingReader(q);
+    pending.reset();
+}
+
+void QueryPrivate::readPending(qsizetype limit) {
+    if (!pending)
+        return;
+    const int first = int(rows.size());
+    std::vector<Row> more;
+    bool exhausted = false;
+    while (limit < 0 || qsizetype(more.size()) < limit) {
+        if (!pending->next()) {
+            exhausted = true;
+            break;
+        }
+        if (fetchedCount % kBlockRows == 0)
+            fetched.push_back(
+                std::make_unique<QVariant[]>(size_t(kBlockRows * std::max(width, 1))));
+        QVariant* slot = fetched.back().get() + (fetchedCount % kBlockRows) * width;
+        for (int i = 0; i < width; ++i)
+            slot[i] = pending->value(i);
+        Row r;
+        r.id = nextId++;
+        r.base = fetchedCount++;
+        more.push_back(std::move(r));
+    }
+    if (exhausted) {
+        const QSqlError error = pending->lastError();
+        dropPending();
+        if (error.isValid())
+            throw DatabaseError(Database::errorText(error));
+    }
+    if (more.empty())
+        return;
+    const int last = first + int(more.size()) - 1;
+    if (ui())
+        emit q->rowsAboutToBeAppended(first, last);
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                std::make_move_iterator(more.end()));
+    if (ui())
+        emit q->rowsAppended(first, last);
+}
+
 void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keepRow) {
+    dropPending();
     const Database target = resolveDb();
     QSqlQuery sq = target.exec(text, args);
     std::vector<ColumnType> cols = columnTypes(sq);
@@ -132,7 +181,9 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
     quint64 id = nextId;
     qsizetype fetchedRows = 0;
     QVariant* slot = nullptr;
-    while (sq.next()) {
+    // On demand, the first block is enough to paint; the rest stays with the driver.
+    const qsizetype limit = onDemand ? kBlockRows : -1;
+    while ((limit < 0 || fetchedRows < limit) && sq.next()) {
         if (fetchedRows % kBlockRows == 0) {
             blocks.push_back(std::make_unique<QVariant[]>(size_t(kBlockRows * std::max(n, 1))));
             slot = blocks.back().get();
@@ -214,7 +265,13 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
     fields = std::move(newFields);
     replaceRows(std::move(newRows));
     fetched = std::move(blocks);
+    fetchedCount = fetchedRows;
     width = n;
+    if (limit >= 0 && fetchedRows == limit) {
+        pending = std::make_unique<QSqlQuery>(std::move(sq));
+        pendingDb = target;
+        target.setPendingReader(q, [this] { readAll(); });
+    }
     deleted.clear();
     dropEdit();
     const int count = int(rows.size());

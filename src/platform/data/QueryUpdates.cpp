@@ -70,6 +70,7 @@ UpdateSql* Query::updateObject() const {
 void Query::applyUpdates() {
     d->checkActive();
     d->checkBrowseMode();
+    d->readAll();
     if (!d->cached)
         return;
     struct Pending {
@@ -121,6 +122,7 @@ void Query::applyUpdates() {
             st.empty = isEmptyStatement(text);
             if (!st.empty) {
                 st.parsed = parseSql(text);
+                target.finishPendingReader();
                 st.query = std::make_unique<QSqlQuery>(target.connection());
                 st.query->setForwardOnly(true);
                 if (!st.parsed.occurrences.isEmpty() && !st.query->prepare(st.parsed.text))

@@ -9,7 +9,34 @@
 
 namespace vorta {
 
-QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+// Rows read per piece in the background: a few milliseconds, so typing never waits on them.
+constexpr int kBackgroundRows = 2048;
+} // namespace
+
+QueryTableModel::QueryTableModel(QObject* parent)
+    : QAbstractTableModel(parent), m_background(new QTimer(this)) {
+    m_background->setSingleShot(true);
+    m_background->setInterval(0);
+    connect(m_background, &QTimer::timeout, this, [this] {
+        if (m_query && m_query->hasPendingRows())
+            guard([&] { m_query->fetchPendingRows(kBackgroundRows); });
+    });
+}
+
+void QueryTableModel::readInBackground() {
+    if (m_query && m_query->hasPendingRows())
+        m_background->start();
+}
+
+bool QueryTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_query && m_query->hasPendingRows();
+}
+
+void QueryTableModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent))
+        guard([&] { m_query->fetchPendingRows(kBackgroundRows); });
+}
 
 void QueryTableModel::setQuery(Query* query) {
     for (const auto& connection : std::as_const(m_connections))
@@ -83,6 +110,28 @@ void QueryTableModel::setQuery(Query* query) {
             emit summariesChanged();
             emit currentRowChanged(m_query ? m_query->recNo() : -1);
         });
+        m_connections << connect(query, &Query::rowsAboutToBeAppended, this,
+                                 [this](int first, int last) {
+                                     if (first != m_rows || m_inserting || m_removing)
+                                         return; // out of step: rowsAppended resets
+                                     ++m_changing;
+                                     beginInsertRows({}, first, last);
+                                     m_appending = true;
+                                 });
+        m_connections << connect(query, &Query::rowsAppended, this, [this](int first, int last) {
+            if (!m_appending) {
+                reload();
+                return;
+            }
+            m_appending = false;
+            m_rows = last + 1;
+            for (int row = first; row <= last; ++row)
+                rowAdded(row);
+            endInsertRows();
+            --m_changing;
+            emit summariesChanged();
+            readInBackground();
+        });
         m_connections << connect(query, &QObject::destroyed, this, [this] { reload(); });
     }
     reload();
@@ -91,10 +140,11 @@ void QueryTableModel::setQuery(Query* query) {
 void QueryTableModel::reload() {
     ++m_changing;
     beginResetModel();
-    if (m_inserting || m_removing)
+    if (m_inserting || m_removing || m_appending)
         --m_changing; // the insert or removal announced before never finished
     m_inserting = false;
     m_removing = false;
+    m_appending = false;
     m_rows = m_query && m_query->isActive() ? m_query->recordCount() : 0;
     resolveFields();
     invalidate();
@@ -102,6 +152,7 @@ void QueryTableModel::reload() {
     --m_changing;
     emit summariesChanged();
     emit currentRowChanged(m_query && m_query->isActive() ? m_query->recNo() : -1);
+    readInBackground();
 }
 
 void QueryTableModel::resolveFields() {

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     double summaryValue(int column) const;
     QString summaryText(int column) const;
 
+    // Rows the query reads on demand come as the view scrolls to them and, a piece at a time
+    // between the user's events, from a background reading while the model shows the query.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -79,6 +85,7 @@ private:
     void rowAdded(int row);
     void rowTaken(int row);
     QString displayText(int row, int column) const;
+    void readInBackground();
     bool writeCell(int row, int column, const QString& text);
 
     QPointer<Query> m_query;
@@ -91,6 +98,8 @@ private:
     int m_rows = 0;
     bool m_inserting = false;
     bool m_removing = false;
+    bool m_appending = false;
+    QTimer* m_background = nullptr;
     int m_changedRow = -1; // the row being inserted or removed
     int m_changing = 0;
 

@@ -194,6 +194,11 @@ private slots:
     void bookmarksFollowTheirRow();
     void disabledControlsHearOneReset();
     void refreshKeepsThePosition();
+    void onDemandReadsTheRestWhenAsked_data();
+    void onDemandReadsTheRestWhenAsked();
+    void onDemandRowsAreReadBeforeAnotherStatement_data();
+    void onDemandRowsAreReadBeforeAnotherStatement();
+    void onDemandRowsGivenUpOnClose();
 };
 
 void TstQuery::parametersBind_data() {
@@ -1232,6 +1237,150 @@ void TstQuery::refreshKeepsThePosition() {
     q->open();
     QCOMPARE(q->findField(QStringLiteral("NOME")), nome);
     QCOMPARE(nome->displayLabel(), QStringLiteral("Nome"));
+}
+
+namespace {
+// N numbered rows (1..N) with a text beside each, from no table.
+QString numbered(int n) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < %1) SELECT i, 'ROW ' || CAST(i AS VARCHAR(10)) AS label FROM n "
+                          "ORDER BY i")
+        .arg(n);
+}
+
+// Every row of Q in order: each value as the number it is and its text beside it.
+bool rowsInOrder(Query& q, int n) {
+    if (q.recordCount() != n)
+        return false;
+    for (int row = 0; row < n; ++row) {
+        if (q.valueAt(row, 0).toInt() != row + 1 ||
+            q.valueAt(row, 1).toString() != QStringLiteral("ROW %1").arg(row + 1))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void TstQuery::onDemandReadsTheRestWhenAsked_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("last") << "last";
+    QTest::newRow("next past the rows read") << "next";
+    QTest::newRow("locate") << "locate";
+    QTest::newRow("fetchPendingRows") << "fetch";
+    QTest::newRow("edit") << "edit";
+}
+
+// The first block is read on open; the rest comes when something asks for it, appended after
+// the rows read, in order, each announced.
+void TstQuery::onDemandReadsTheRestWhenAsked() {
+    QFETCH(QString, how);
+    Fixture f;
+    Query q;
+    q.setDatabase(f.db());
+    q.setFetchOnDemand(true);
+    q.setSqlText(numbered(3000));
+    QSignalSpy about(&q, &Query::rowsAboutToBeAppended);
+    QSignalSpy appended(&q, &Query::rowsAppended);
+    q.open();
+    const int first = q.recordCount();
+    QVERIFY2(first > 0 && first < 3000, qPrintable(QString::number(first)));
+    QVERIFY(q.hasPendingRows());
+    QVERIFY(rowsInOrder(q, first));
+
+    if (how == QLatin1String("last")) {
+        q.last();
+        QCOMPARE(q.recNo(), 2999);
+        QVERIFY(q.isEof());
+    } else if (how == QLatin1String("next")) {
+        q.setRecNo(first - 1);
+        q.next();
+        QCOMPARE(q.recNo(), first);
+        QVERIFY(!q.isEof());
+        QCOMPARE(q.fieldByName(QStringLiteral("i")).asInteger(), first + 1);
+        q.fetchPendingRows();
+    } else if (how == QLatin1String("locate")) {
+        QVERIFY(q.locate(QStringLiteral("label"), QStringLiteral("ROW 2999")));
+        QCOMPARE(q.recNo(), 2998);
+    } else if (how == QLatin1String("fetch")) {
+        q.fetchPendingRows(10);
+        QCOMPARE(q.recordCount(), first + 10);
+        QVERIFY(q.hasPendingRows());
+        q.fetchPendingRows();
+    } else {
+        q.setReadOnly(false);
+        q.edit();
+        q.cancel();
+    }
+    QVERIFY(!q.hasPendingRows());
+    QVERIFY(rowsInOrder(q, 3000));
+    QCOMPARE(about.size(), appended.size());
+    int next = first;
+    for (const QList<QVariant>& signal : std::as_const(appended)) {
+        QCOMPARE(signal.at(0).toInt(), next);
+        next = signal.at(1).toInt() + 1;
+    }
+    QCOMPARE(next, 3000);
+}
+
+void TstQuery::onDemandRowsAreReadBeforeAnotherStatement_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a statement") << "statement";
+    QTest::newRow("a transaction") << "transaction";
+    QTest::newRow("another on-demand query") << "query";
+}
+
+// The connection runs one statement at a time (PostgreSQL keeps it until the last row is
+// read): whatever else runs on it first reads the rest, and none of it is lost.
+void TstQuery::onDemandRowsAreReadBeforeAnotherStatement() {
+    QFETCH(QString, what);
+    Fixture f;
+    Query q;
+    q.setDatabase(f.db());
+    q.setFetchOnDemand(true);
+    q.setSqlText(numbered(5000));
+    q.open();
+    QVERIFY(q.hasPendingRows());
+
+    Query other;
+    if (what == QLatin1String("statement")) {
+        QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM vorta.t_item")).toInt(), 3);
+    } else if (what == QLatin1String("transaction")) {
+        f.db().startTransaction();
+        f.db().exec(QStringLiteral("DELETE FROM vorta.t_item WHERE id = 1"));
+        f.db().rollback();
+    } else {
+        other.setDatabase(f.db());
+        other.setFetchOnDemand(true);
+        other.setSqlText(numbered(2500));
+        other.open();
+        QVERIFY(other.hasPendingRows());
+    }
+    QVERIFY(!q.hasPendingRows());
+    QVERIFY(rowsInOrder(q, 5000));
+    if (what == QLatin1String("query")) {
+        other.last();
+        QVERIFY(rowsInOrder(other, 2500));
+    }
+}
+
+// Closing gives the unread rows up: the connection is free at once and the next open starts
+// over.
+void TstQuery::onDemandRowsGivenUpOnClose() {
+    Fixture f;
+    Query q;
+    q.setDatabase(f.db());
+    q.setFetchOnDemand(true);
+    q.setSqlText(numbered(4000));
+    q.open();
+    const int first = q.recordCount();
+    QVERIFY(q.hasPendingRows());
+    q.close();
+    QVERIFY(!q.hasPendingRows());
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM vorta.t_item")).toInt(), 3);
+    q.open();
+    QCOMPARE(q.recordCount(), first);
+    q.last();
+    QVERIFY(rowsInOrder(q, 4000));
 }
 
 QTEST_GUILESS_MAIN(TstQuery)

@@ -160,6 +160,7 @@ void colourByStatus(DbGrid* grid, const Query& items) {
 class TstDbGrid : public QObject {
     Q_OBJECT
 private slots:
+    void onDemandRowsFillTheGridInTheBackground();
     void styleHookReachesThePaintedCell_data();
     void styleHookReachesThePaintedCell();
     void selectedRowIsWhiteOnDarkBlue();
@@ -672,6 +673,34 @@ void TstDbGrid::manyRowsAnswerOnlyForTheVisibleOnes() {
     form.grid->verticalScrollBar()->setValue(form.grid->verticalScrollBar()->maximum());
     QVERIFY(form.grid->viewport()->rect().contains(
         form.grid->visualRect(model->index(kRows - 1, Nome))));
+}
+
+// A query that reads its rows on demand paints its first rows; the grid then reads the rest a
+// piece at a time from the event loop, rows and footer sums growing with it.
+void TstDbGrid::onDemandRowsFillTheGridInTheBackground() {
+    constexpr int kRows = 5000;
+    Fixture f(kRows);
+    f.items.close();
+    f.items.setFetchOnDemand(true);
+    f.items.open();
+    Form form(f.source);
+    GridColumn chave = form.grid->column(Chave);
+    chave.summary = GridColumn::Summary::Count;
+    chave.summaryFormat = QStringLiteral("Total:,0");
+    form.grid->setColumn(Chave, chave);
+    form.grid->setFooterVisible(true);
+    const QAbstractItemModel* model = form.grid->model();
+    QVERIFY(model->rowCount() < kRows);
+    QVERIFY(f.items.hasPendingRows());
+
+    QVERIFY(form.show());
+    QTRY_VERIFY(!f.items.hasPendingRows());
+    QCOMPARE(model->rowCount(), kRows);
+    QCOMPARE(model->index(kRows - 1, Nome).data().toString(), QStringLiteral("ITEM 5000"));
+    QCOMPARE(form.grid->footerText(Chave), QStringLiteral("Total:5,000"));
+    // valor is i % 100: fifty times 0 + 1 + ... + 99.
+    QCOMPARE(form.grid->footerText(Valor), QStringLiteral("247,500.00"));
+    QCOMPARE(form.grid->currentIndex().row(), 0);
 }
 
 QTEST_MAIN(TstDbGrid)
