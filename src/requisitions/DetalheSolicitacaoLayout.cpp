@@ -175,8 +175,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeral() {
     codigo(lblMaterial, DBEdit2, SpeedButton6, lblNomeMaterial);
     {
         auto* h = new QHBoxLayout;
+        h->setSpacing(6);
         h->addWidget(lblFamilia);
         h->addWidget(lblNomeFamilia, 1);
+        h->addSpacing(12);
         h->addWidget(lblGrupo);
         h->addWidget(lblNomeGrupo, 1);
         left->addLayout(h, row++, 1);
@@ -223,7 +225,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeral() {
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::buildEstoque(QWidget* parent) {
     Panel_Estoque = named<QFrame>(parent, "Panel_Estoque");
-    Panel_Estoque->setFixedWidth(210);
+    Panel_Estoque->setFixedWidth(250);
     auto* v = new QVBoxLayout(Panel_Estoque);
     v->setContentsMargins(0, 0, 0, 0);
     auto grupo = [&](const char* name,
@@ -241,7 +243,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildEstoque(QWidget* parent) {
             *value = named<QLabel>(box, valueName);
             (*value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             (*value)->setFrameShape(QFrame::StyledPanel);
-            (*value)->setMinimumWidth(90);
+            (*value)->setMinimumWidth(80);
             g->addWidget(*value, row++, 1);
         }
         v->addWidget(box);
