@@ -1,5 +1,7 @@
 #include "U_SolicitacaoCompraLote.h"
 
+#include "SolicitacaoCompraUpdate.h"
+
 #include "U_SolicitacaoCompraLoteDetalhe.h"
 
 #include "Application.h"
@@ -301,65 +303,6 @@ const char* const kSolicitacaoCompraPadrao = R"(SELECT /*prg# 2076*/ v.*,
   LEFT JOIN vorta_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
  WHERE v.id_solicitacao_compra = :id_solicitacao_compra)";
 
-// Approval, process, order and write-off belong to other parts of the system: an update only
-// goes through while they are as they were read.
-const char* const kSolicitacaoPadraoModify = R"(UPDATE /*prg# 2076*/ VORTA_MAT.SOLICITACAO_COMPRA
-   SET ANO_SOLICITACAO = :ANO_SOLICITACAO,
-       NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO,
-       CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-       CODIGO_MATERIAL = :CODIGO_MATERIAL,
-       ANO_PROCESSO = :ANO_PROCESSO,
-       NUMERO_PROCESSO = :NUMERO_PROCESSO,
-       DATA = :DATA,
-       QUANTIDADE = :QUANTIDADE,
-       PREVISAO_ENTREGA = :PREVISAO_ENTREGA,
-       APROVADO = :APROVADO,
-       AUTORIZANTE = :AUTORIZANTE,
-       MARCA = :MARCA,
-       CODIGO_USUARIO = :CODIGO_USUARIO,
-       TIPO = :TIPO,
-       FORMA = :FORMA,
-       CODIGO_OBJETO_CUSTO_ORCAMENTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-       CODIGO_EMPENHO = :CODIGO_EMPENHO,
-       OBSERVACAO = :OBSERVACAO,
-       CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
-       USO_INTERNO = :USO_INTERNO,
-       CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,
-       CODIGO_EMPRESA = :CODIGO_EMPRESA,
-       PRIORIDADE = :PRIORIDADE,
-       CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
-       SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
- WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO
-   AND (APROVADO = :OLD_APROVADO
-        OR (APROVADO IS NULL AND CAST(:OLD_APROVADO AS VARCHAR(1)) IS NULL))
-   AND (NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO
-        OR (NUMERO_PROCESSO IS NULL AND CAST(:OLD_NUMERO_PROCESSO AS NUMERIC(10,0)) IS NULL))
-   AND (ORDEM_COMPRA = :OLD_ORDEM_COMPRA
-        OR (ORDEM_COMPRA IS NULL AND CAST(:OLD_ORDEM_COMPRA AS NUMERIC(10,0)) IS NULL))
-   AND (DATA_BAIXA = :OLD_DATA_BAIXA
-        OR (DATA_BAIXA IS NULL AND CAST(:OLD_DATA_BAIXA AS TIMESTAMP) IS NULL)))";
-
-const char* const kSolicitacaoPadraoInsert =
-    R"(INSERT /*prg# 2076*/ INTO VORTA_MAT.SOLICITACAO_COMPRA
-  (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, ANO_PROCESSO,
-   NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA,
-   CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO,
-   CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO,
-   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO, ORIGEM)
-VALUES
-  (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_MATERIAL,
-   :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO,
-   :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-   :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA,
-   :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :ID_SOLICITACAO_LOTE,
-   :SEQUENCIAL_ORDEM_SERVICO, :ORIGEM))";
-
-const char* const kSolicitacaoPadraoDelete =
-    R"(DELETE /*prg# 2076*/ FROM VORTA_MAT.SOLICITACAO_COMPRA
- WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)";
-
 QString sql(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -532,9 +475,7 @@ void TF_SolicitacaoCompraLote::buildQueries() {
     Q_SolicitacaoCompraPadrao->setSqlText(sql(kSolicitacaoCompraPadrao));
     UPD_SolicitacaoCompraPadrao = new UpdateSql(this);
     UPD_SolicitacaoCompraPadrao->setObjectName(QStringLiteral("UPD_SolicitacaoCompraPadrao"));
-    UPD_SolicitacaoCompraPadrao->setModifySql({sql(kSolicitacaoPadraoModify)});
-    UPD_SolicitacaoCompraPadrao->setInsertSql({sql(kSolicitacaoPadraoInsert)});
-    UPD_SolicitacaoCompraPadrao->setDeleteSql({sql(kSolicitacaoPadraoDelete)});
+    preparaUpdateSolicitacaoCompra(*UPD_SolicitacaoCompraPadrao);
     Q_SolicitacaoCompraPadrao->setUpdateObject(UPD_SolicitacaoCompraPadrao);
     DS_SolicitacaoCompraPadrao = new DataSource(this);
     DS_SolicitacaoCompraPadrao->setObjectName(QStringLiteral("DS_SolicitacaoCompraPadrao"));

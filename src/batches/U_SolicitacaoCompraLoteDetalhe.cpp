@@ -1,5 +1,7 @@
 #include "U_SolicitacaoCompraLoteDetalhe.h"
 
+#include "SolicitacaoCompraUpdate.h"
+
 #include "RelatorioFechamento.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "ValidacaoItemSolicitacao.h"
@@ -55,55 +57,6 @@ const char* const kItens = R"(SELECT v.*,
   LEFT JOIN vorta_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
  WHERE v.id_solicitacao_lote = :id_solicitacao_lote
  ORDER BY v.ano_solicitacao, v.numero_solicitacao)";
-
-const char* const kItemInsert = R"(INSERT /*prg# 2076*/ INTO VORTA_MAT.SOLICITACAO_COMPRA
-  (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_OBJETO_CUSTO, CODIGO_MATERIAL, ANO_PROCESSO,
-   NUMERO_PROCESSO, DATA, QUANTIDADE, PREVISAO_ENTREGA, APROVADO, AUTORIZANTE, MARCA,
-   CODIGO_USUARIO, TIPO, FORMA, CODIGO_OBJETO_CUSTO_ORCAMENTO, CODIGO_EMPENHO, OBSERVACAO,
-   CODIGO_FUNCIONARIO, USO_INTERNO, CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA, DATA_APROVACAO,
-   PRIORIDADE, CODIGO_ALMOXARIFADO, ID_SOLICITACAO_LOTE, SEQUENCIAL_ORDEM_SERVICO, ORIGEM)
-VALUES
-  (:ANO_SOLICITACAO, :NUMERO_SOLICITACAO, :CODIGO_OBJETO_CUSTO_ORCAMENTO, :CODIGO_MATERIAL,
-   :ANO_PROCESSO, :NUMERO_PROCESSO, :DATA, :QUANTIDADE, :PREVISAO_ENTREGA, :APROVADO,
-   :AUTORIZANTE, :MARCA, :CODIGO_USUARIO, :TIPO, :FORMA, :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-   :CODIGO_EMPENHO, :OBSERVACAO, :CODIGO_FUNCIONARIO, :USO_INTERNO, :CODIGO_UNIDADE_MEDIDA,
-   :CODIGO_EMPRESA, :DATA_APROVACAO, :PRIORIDADE, :CODIGO_ALMOXARIFADO, :ID_SOLICITACAO_LOTE,
-   :SEQUENCIAL_ORDEM_SERVICO, :ORIGEM))";
-
-// Approval, process, order and write-off belong to other parts of the system: the update only
-// goes through while they are as they were read (declared as checked columns).
-const char* const kItemModify = R"(UPDATE /*prg# 2076*/ VORTA_MAT.SOLICITACAO_COMPRA
-   SET ANO_SOLICITACAO = :ANO_SOLICITACAO,
-       NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO,
-       CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-       CODIGO_MATERIAL = :CODIGO_MATERIAL,
-       ANO_PROCESSO = :ANO_PROCESSO,
-       NUMERO_PROCESSO = :NUMERO_PROCESSO,
-       DATA = :DATA,
-       QUANTIDADE = :QUANTIDADE,
-       PREVISAO_ENTREGA = :PREVISAO_ENTREGA,
-       APROVADO = :APROVADO,
-       AUTORIZANTE = :AUTORIZANTE,
-       MARCA = :MARCA,
-       CODIGO_USUARIO = :CODIGO_USUARIO,
-       TIPO = :TIPO,
-       FORMA = :FORMA,
-       CODIGO_OBJETO_CUSTO_ORCAMENTO = :CODIGO_OBJETO_CUSTO_ORCAMENTO,
-       CODIGO_EMPENHO = :CODIGO_EMPENHO,
-       OBSERVACAO = :OBSERVACAO,
-       CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO,
-       USO_INTERNO = :USO_INTERNO,
-       CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,
-       CODIGO_EMPRESA = :CODIGO_EMPRESA,
-       PRIORIDADE = :PRIORIDADE,
-       CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
-       SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO
- WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)";
-
-const char* const kItemDelete = R"(DELETE /*prg# 2076*/ FROM VORTA_MAT.SOLICITACAO_COMPRA
- WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO
-   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO)";
 
 // The employee of the database user; several share a user name: the lowest code.
 const char* const kFuncionarioUsuario =
@@ -315,13 +268,11 @@ void TF_SolicitacaoCompraLoteDetalhe::buildQueries() {
     Q_SolicitacaoCompra->setSqlText(sql(kItens));
     UPD_SolicitacaoCompra = new UpdateSql(this);
     UPD_SolicitacaoCompra->setObjectName(QStringLiteral("UPD_SolicitacaoCompra"));
-    UPD_SolicitacaoCompra->setInsertSql({sql(kItemInsert)});
-    UPD_SolicitacaoCompra->setModifySql({sql(kItemModify)});
-    UPD_SolicitacaoCompra->setDeleteSql({sql(kItemDelete)});
-    UPD_SolicitacaoCompra->setCheckedColumns(
-        {QStringLiteral("APROVADO"), QStringLiteral("DATA_APROVACAO"),
-         QStringLiteral("NUMERO_PROCESSO"), QStringLiteral("ORDEM_COMPRA"),
-         QStringLiteral("DATA_BAIXA")});
+    preparaUpdateSolicitacaoCompra(*UPD_SolicitacaoCompra);
+    // An approval made meanwhile also shows in its date.
+    QStringList conferidas = UPD_SolicitacaoCompra->checkedColumns();
+    conferidas << QStringLiteral("DATA_APROVACAO");
+    UPD_SolicitacaoCompra->setCheckedColumns(conferidas);
     Q_SolicitacaoCompra->setUpdateObject(UPD_SolicitacaoCompra);
     DS_SolicitacaoCompra = new DataSource(this);
     DS_SolicitacaoCompra->setObjectName(QStringLiteral("DS_SolicitacaoCompra"));
