@@ -149,8 +149,10 @@ void TstVocabulary::sysdateIsTheServersWallClockCutToTheSecond() {
         QDateTime sysdate;
         QDateTime latest;
         if (t.isPostgres()) {
-            QSqlQuery q =
-                db.exec(QStringLiteral("SELECT sysdate(), now() AT TIME ZONE 'Asia/Tokyo'"));
+            // The server cuts its own clock: the driver rounds microseconds to the nearest
+            // millisecond, so x.9996 would come back as the next second.
+            QSqlQuery q = db.exec(QStringLiteral(
+                "SELECT sysdate(), date_trunc('second', now() AT TIME ZONE 'Asia/Tokyo')"));
             QVERIFY(q.next());
             sysdate = Database::fromDb(q.value(0)).toDateTime();
             clock = latest = Database::fromDb(q.value(1)).toDateTime();
