@@ -99,8 +99,19 @@ QString ErpHost::pluginPath(const QString& option) {
     const QString fromEnvironment = qEnvironmentVariable("VORTA_PLUGIN");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("libsolicitacao.so"));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QStringLiteral("libsolicitacao.so"));
+#ifdef VORTA_INSTALLED_PLUGIN_DIR
+    // An installed host keeps the library in a private folder of the library tree, found
+    // relative to the program so the whole tree may move (a package unpacked elsewhere).
+    if (!QFileInfo::exists(beside)) {
+        const QString installed = QDir::cleanPath(programFolder.filePath(
+            QStringLiteral(VORTA_INSTALLED_PLUGIN_DIR "/libsolicitacao.so")));
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
+#endif
+    return beside;
 }
 
 void ErpHost::load(const QString& path) {

@@ -42,7 +42,8 @@ public:
     // The parameter rows DBSync reads and deletes: DEFAULT COMPANY and LANGUAGE.
     void writeSessionRows(const QString& language, const QString& company);
 
-    // The library: the option, else $VORTA_PLUGIN, else libsolicitacao.so beside the program.
+    // The library: the option, else $VORTA_PLUGIN, else libsolicitacao.so beside the program
+    // (the build tree), else in the installed tree's library folder.
     static QString pluginPath(const QString& option);
     void load(const QString& path);
     void DBSync();

@@ -6,12 +6,37 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 const QString kConnection = QStringLiteral("vorta-host");
+
+// For checking an installation without a person at the screen: every `interval` ms, closes the
+// visible windows as a user would (the module's own close handling runs), writing each title
+// on stdout, until the host has nothing left to wait for.
+void closeWindowsEvery(QApplication& app, int interval) {
+    auto* timer = new QTimer(&app);
+    timer->setInterval(interval);
+    QObject::connect(timer, &QTimer::timeout, &app, [] {
+        QTextStream out(stdout);
+        // A window's close may free others: hold them by guarded pointers.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windows.append(w);
+        for (const QPointer<QWidget>& w : windows) {
+            if (!w || !w->isVisible())
+                continue;
+            out << w->windowTitle() << "\n";
+            out.flush();
+            w->close();
+        }
+    });
+    timer->start();
+}
 
 int run(QApplication& app) {
     QCommandLineParser parser;
@@ -38,8 +63,23 @@ int run(QApplication& app) {
                                     QStringLiteral("A biblioteca do módulo (padrão: "
                                                    "$VORTA_PLUGIN, ou ao lado do programa)."),
                                     QStringLiteral("ARQUIVO"));
-    parser.addOptions({database, user, language, company, modeless, plugin});
+    const QCommandLineOption quitAfter(
+        QStringLiteral("quit-after"),
+        QStringLiteral("Fecha as janelas depois de MS milissegundos, escrevendo o título de "
+                       "cada uma, e termina (verificação da instalação)."),
+        QStringLiteral("MS"));
+    parser.addOptions({database, user, language, company, modeless, plugin, quitAfter});
     parser.process(app);
+
+    int closeInterval = -1;
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        closeInterval = parser.value(quitAfter).toInt(&ok);
+        if (!ok || closeInterval < 0)
+            throw ErpHost::Failure(
+                ErpHost::UnusableDatabase,
+                QStringLiteral("tempo inválido: %1").arg(parser.value(quitAfter)));
+    }
 
     bool companyOk = false;
     const double companyCode = parser.value(company).toDouble(&companyOk);
@@ -54,6 +94,8 @@ int run(QApplication& app) {
     host.load(ErpHost::pluginPath(parser.value(plugin)));
 
     host.DBSync();
+    if (closeInterval >= 0)
+        closeWindowsEvery(app, closeInterval);
     const bool modal = !parser.isSet(modeless);
     host.executa_solicitacao2(modal);
     if (!modal) {
