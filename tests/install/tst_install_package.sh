@@ -3,7 +3,8 @@
 # installed on the machine, no root needed) and runs the installed programs from there:
 # vorta-db creates a fresh SQLite database, vorta-host opens the module's screen on it through
 # the installed library and ends by itself. Also checks the package's dependencies, the desktop
-# entry and its icon, and that the installed tree works wherever it is moved.
+# entry and its icon, and that the installed tree works wherever it is moved. With
+# VORTA_TEST_DB naming a PostgreSQL server, the installed programs run on a database there.
 # Usage: tst_install_package.sh BUILD_DIR CPACK
 set -uo pipefail
 
@@ -93,6 +94,21 @@ run() {
     fail "$name: no window '$line' was shown; stdout: $(cat "$work/out"); stderr: $(cat "$work/err")"
   fi
 }
+
+# On a PostgreSQL server (the database suites' second run): a database of its own, created,
+# filled by the installed vorta-db and opened by the installed host.
+if [[ ${VORTA_TEST_DB:-} == postgresql:* ]]; then
+  pgdb=vorta_pkg_$$
+  server=${VORTA_TEST_DB%/*}
+  run "CREATE DATABASE" 0 "" "$root/usr/bin/vorta-db" sql "$VORTA_TEST_DB" "CREATE DATABASE $pgdb"
+  trap '"$root/usr/bin/vorta-db" sql "$VORTA_TEST_DB" "DROP DATABASE IF EXISTS $pgdb" >/dev/null 2>&1; rm -rf "$work"' EXIT
+  run "vorta-db init (PostgreSQL)" 0 "" "$root/usr/bin/vorta-db" init "$server/$pgdb" --demo
+  run "vorta-host (PostgreSQL)" 0 "Purchase Requisition" \
+    "$root/usr/bin/vorta-host" --database "$server/$pgdb" --language 3 --quit-after 200
+  [ "$failures" -eq 0 ] || die "$failures check(s) failed"
+  echo "package $(basename "$deb") runs on PostgreSQL"
+  exit 0
+fi
 
 db=$work/db
 run "vorta-db init" 0 "" "$root/usr/bin/vorta-db" init "sqlite:$db" --demo
