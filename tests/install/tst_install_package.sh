@@ -26,7 +26,21 @@ die() {
 }
 
 # ---- the package
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pack" >"$work/cpack.log" 2>&1 ||
+# The build's own package settings; only the install step differs: cpack would first build
+# every target of the tree (slow, and the test runs after the build), so it runs the install
+# rules of what is built instead.
+cat >"$work/stage.cmake" <<EOF
+set(CMAKE_INSTALL_PREFIX /usr)
+set(CMAKE_INSTALL_DO_STRIP 1)
+include("$build/cmake_install.cmake")
+EOF
+cat >"$work/config.cmake" <<EOF
+include("$build/CPackConfig.cmake")
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(CPACK_INSTALL_SCRIPTS "$work/stage.cmake")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+EOF
+"$cpack" -G DEB --config "$work/config.cmake" -B "$work/pack" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; die "cpack could not build the package"; }
 debs=("$work"/pack/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || die "expected one .deb in $work/pack: ${debs[*]}"
