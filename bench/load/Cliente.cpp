@@ -333,8 +333,8 @@ void Cliente::fechaEReabre(TF_SolicitacaoCompraLoteDetalhe* d, int lote) {
         r.ok = r.mensagem.isEmpty();
         registra(r);
         // A refused closing (someone closed or reopened meanwhile) ends the turn; half the
-        // closed batches stay closed for a while.
-        if (!r.ok || r.op == QLatin1String("reabre") || sorteia(2) == 0)
+        // closed batches mostly stay closed until a closer comes back to them.
+        if (!r.ok || r.op == QLatin1String("reabre") || sorteia(4) != 0)
             break;
         pensa();
     }

@@ -82,6 +82,7 @@ public:
         alcadas();
         lotes();
         contagensDaLista();
+        itensDeLoteFechado();
         for (const Registro& r : m_registros)
             if (r.op == QLatin1String("lista"))
                 anomalias << QStringLiteral("cliente %1, lote %2: %3")
@@ -98,6 +99,7 @@ private:
     void alcadas();
     void lotes();
     void contagensDaLista();
+    void itensDeLoteFechado();
     QSet<QString> niveis(int material) const;
 
     Database m_db;
@@ -433,6 +435,24 @@ void Verificador::contagensDaLista() {
         lista->close();
     }
     DatabaseAliases::remove(QStringLiteral("Data_Base"));
+}
+
+void Verificador::itensDeLoteFechado() {
+    QSqlQuery q;
+    try {
+        q = m_db.exec(QStringLiteral("SELECT id_solicitacao_lote, ano_solicitacao, "
+                                     "numero_solicitacao, operacao FROM "
+                                     "vorta_mat.carga_lote_fechado"));
+    } catch (const DatabaseError&) {
+        anomalias << QStringLiteral("o banco não tem a testemunha dos lotes fechados");
+        return;
+    }
+    while (q.next())
+        anomalias << QStringLiteral("lote %1 fechado e mesmo assim %2/%3 gravada (%4)")
+                         .arg(q.value(0).toLongLong())
+                         .arg(q.value(1).toLongLong())
+                         .arg(q.value(2).toLongLong())
+                         .arg(q.value(3).toString());
 }
 
 } // namespace

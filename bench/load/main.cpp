@@ -201,6 +201,36 @@ void semeia(const Database& db, int lotes) {
                  "'UN', 1, 1, 0, 'P', 0, 30, 30, 110401, add_days(trunc_day(sysdate()), 10))"),
              {kAnoSemente, l, l, materialSemente(l), kQuantidadeSemente});
     }
+    // The run's own witness, not part of the module: every item write that finds its batch
+    // closed when it reaches the table leaves a row here, inside the writing transaction.
+    exec(QStringLiteral("CREATE TABLE vorta_mat.carga_lote_fechado (id_solicitacao_lote "
+                        "NUMERIC(10,0), ano_solicitacao NUMERIC(4,0), numero_solicitacao "
+                        "NUMERIC(10,0), operacao VARCHAR(6))"));
+    if (db.isSQLite()) {
+        const char* const gatilhos[][3] = {
+            {"INSERT", "NEW", "inclui"}, {"UPDATE", "NEW", "altera"}, {"DELETE", "OLD", "exclui"}};
+        for (const auto& g : gatilhos)
+            exec(QStringLiteral("CREATE TRIGGER vorta_mat.carga_lote_fechado_%3 AFTER %1 ON "
+                                "solicitacao_compra BEGIN INSERT INTO carga_lote_fechado "
+                                "SELECT l.id_solicitacao_lote, %2.ano_solicitacao, "
+                                "%2.numero_solicitacao, '%3' FROM solicitacao_lote l WHERE "
+                                "l.id_solicitacao_lote = %2.id_solicitacao_lote AND "
+                                "(l.data_fechamento IS NOT NULL OR l.usuario_fechamento IS NOT "
+                                "NULL); END")
+                     .arg(QLatin1String(g[0]), QLatin1String(g[1]), QLatin1String(g[2])));
+    } else {
+        exec(QStringLiteral(
+            "CREATE FUNCTION vorta_mat.carga_lote_fechado() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ DECLARE r RECORD; BEGIN IF TG_OP = 'DELETE' THEN r := OLD; ELSE r := NEW; END "
+            "IF; INSERT INTO vorta_mat.carga_lote_fechado SELECT l.id_solicitacao_lote, "
+            "r.ano_solicitacao, r.numero_solicitacao, CASE TG_OP WHEN 'INSERT' THEN 'inclui' "
+            "WHEN 'UPDATE' THEN 'altera' ELSE 'exclui' END FROM vorta_mat.solicitacao_lote l "
+            "WHERE l.id_solicitacao_lote = r.id_solicitacao_lote AND (l.data_fechamento IS NOT "
+            "NULL OR l.usuario_fechamento IS NOT NULL); RETURN NULL; END $$"));
+        exec(QStringLiteral("CREATE TRIGGER carga_lote_fechado AFTER INSERT OR UPDATE OR DELETE "
+                            "ON vorta_mat.solicitacao_compra FOR EACH ROW EXECUTE FUNCTION "
+                            "vorta_mat.carga_lote_fechado()"));
+    }
     tx.commit();
 }
 
