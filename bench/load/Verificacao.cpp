@@ -190,11 +190,14 @@ void Verificador::duplicados() {
 }
 
 void Verificador::cadeias() {
+    // The seed: every batch but the last starts with its item (a single batch has one).
     QHash<Chave, Estado> inicio;
-    for (const Item& i : std::as_const(m_itens))
-        if (i.chave.first == kAnoSemente) {
-            inicio.insert(i.chave, {double(kQuantidadeSemente), materialSemente(i.lote), i.lote});
-            m_explicadas.insert(i.chave);
+    const int ultimo = m_lotes.empty() ? 0 : m_lotes.rbegin()->first;
+    for (const auto& [id, lote] : m_lotes)
+        if (id != ultimo || m_lotes.size() == 1) {
+            const Chave c{kAnoSemente, id};
+            inicio.insert(c, {double(kQuantidadeSemente), materialSemente(id), id});
+            m_explicadas.insert(c);
         }
     QHash<Chave, QList<Registro>> alteracoes;
     QHash<Chave, int> exclusoes;
