@@ -61,8 +61,33 @@ void preparaUpdateSolicitacaoCompra(UpdateSql& update) {
     update.setInsertSql({QString::fromUtf8(kItemInsert)});
     update.setModifySql({QString::fromUtf8(kItemModify)});
     update.setDeleteSql({QString::fromUtf8(kItemDelete)});
-    update.setCheckedColumns({QStringLiteral("APROVADO"), QStringLiteral("NUMERO_PROCESSO"),
-                              QStringLiteral("ORDEM_COMPRA"), QStringLiteral("DATA_BAIXA")});
+    // Every column the modify writes, and the status columns besides: a modify over a row
+    // someone else saved meanwhile would silently undo that save.
+    update.setCheckedColumns({QStringLiteral("APROVADO"),
+                              QStringLiteral("NUMERO_PROCESSO"),
+                              QStringLiteral("ORDEM_COMPRA"),
+                              QStringLiteral("DATA_BAIXA"),
+                              QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                              QStringLiteral("CODIGO_MATERIAL"),
+                              QStringLiteral("ANO_PROCESSO"),
+                              QStringLiteral("DATA"),
+                              QStringLiteral("QUANTIDADE"),
+                              QStringLiteral("PREVISAO_ENTREGA"),
+                              QStringLiteral("AUTORIZANTE"),
+                              QStringLiteral("MARCA"),
+                              QStringLiteral("CODIGO_USUARIO"),
+                              QStringLiteral("TIPO"),
+                              QStringLiteral("FORMA"),
+                              QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"),
+                              QStringLiteral("CODIGO_EMPENHO"),
+                              QStringLiteral("OBSERVACAO"),
+                              QStringLiteral("CODIGO_FUNCIONARIO"),
+                              QStringLiteral("USO_INTERNO"),
+                              QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                              QStringLiteral("CODIGO_EMPRESA"),
+                              QStringLiteral("PRIORIDADE"),
+                              QStringLiteral("CODIGO_ALMOXARIFADO"),
+                              QStringLiteral("SEQUENCIAL_ORDEM_SERVICO")});
 }
 
 } // namespace vorta

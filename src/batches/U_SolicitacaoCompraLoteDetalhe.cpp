@@ -91,6 +91,13 @@ const char* const kRelatorioNulo = R"(UPDATE VORTA_MAT.SOLICITACAO_LOTE
    SET RELATORIO_APROVACAO = NULL
  WHERE ID_SOLICITACAO_LOTE = :ID_SOLICITACAO_LOTE)";
 
+// The batch's closing stamps as stored, read inside an item's save or the closing itself. On
+// PostgreSQL the row stays locked until that transaction ends, so a closing and an item save
+// of one batch run one after the other; on SQLite the save's write lock already does this.
+const char* const kSituacaoLote = R"(SELECT data_fechamento, usuario_fechamento
+  FROM vorta_mat.solicitacao_lote
+ WHERE id_solicitacao_lote = :id_solicitacao_lote)";
+
 // An item that has left "waiting for approval" keeps the batch closed.
 const char* const kItemImpedeReabertura = R"(SELECT CASE WHEN EXISTS (
          SELECT 1 FROM vorta_mat.solicitacao_compra s
@@ -282,6 +289,8 @@ void TF_SolicitacaoCompraLoteDetalhe::buildQueries() {
     Q_SolicitacaoCompra->afterInsert.connect(
         [this](Query& q) { Q_SolicitacaoCompraAfterInsert(q); });
     Q_SolicitacaoCompra->beforePost.connect([this](Query& q) { Q_SolicitacaoCompraBeforePost(q); });
+    // A batch closed by another user since this screen read it takes no item changes.
+    Q_SolicitacaoCompra->beforeDelete.connect([this](Query&) { travaLoteAberto(); });
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::buildHeader() {
@@ -792,6 +801,7 @@ void TF_SolicitacaoCompraLoteDetalhe::Q_SolicitacaoCompraAfterInsert(Query& Data
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::Q_SolicitacaoCompraBeforePost(Query& DataSet) {
+    travaLoteAberto();
     ValidacaoItemSolicitacao::Q_SolicitacaoCompraBeforePost(DataSet, *MainTable, *m_tela);
 }
 
@@ -999,18 +1009,33 @@ void TF_SolicitacaoCompraLoteDetalhe::fechaLote() {
         MainTable->edit();
     }
     const QVariant id = MainTable->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).value();
-    QByteArray pdf;
-    {
-        WaitCursor cursor;
-        pdf = geraRelatorio(id);
-    }
+    // Rendered inside the closing's transaction, after the header is locked: no item can come,
+    // go or change between the report and the stamps.
+    QVariant pdf;
     try {
-        gravaSituacao(UsuarioBanco(), DataHoraServidor(), QStringLiteral("FECHADA"), QVariant(pdf),
-                      {});
+        gravaSituacao(UsuarioBanco(), DataHoraServidor(), QStringLiteral("FECHADA"), pdf, [&] {
+            travaLoteAberto();
+            WaitCursor cursor;
+            pdf = QVariant(geraRelatorio(id));
+        });
     } catch (...) {
         atualizaBotoes();
         throw;
     }
+}
+
+void TF_SolicitacaoCompraLoteDetalhe::travaLoteAberto() const {
+    Query lote;
+    lote.setDatabaseName(DatabaseAliases::dataBase());
+    QString texto = sql(kSituacaoLote);
+    if (lote.database().backend() == Backend::PostgreSQL)
+        texto += QStringLiteral("\n   FOR UPDATE");
+    lote.setSqlText(texto);
+    lote.paramByName(QStringLiteral("id_solicitacao_lote"))
+        .setValue(MainTable->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).value());
+    lote.open();
+    if (lote.isEmpty() || !lote.field(0).isNull() || !vazio(lote.field(1).value()))
+        throw DatabaseError(UpdateSql::staleRecordMessage());
 }
 
 bool TF_SolicitacaoCompraLoteDetalhe::itemImpedeReabertura() const {

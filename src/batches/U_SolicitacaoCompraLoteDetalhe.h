@@ -141,6 +141,9 @@ private:
     void fechaLote();
     // False when refused (the controls are then left as they are).
     bool reabreLote();
+    // Inside a save: locks the batch header (PostgreSQL) and raises the stale-record error when
+    // the stored batch is closed or gone.
+    void travaLoteAberto() const;
     // The first item of the batch, read now from the database, that keeps it from reopening.
     bool itemImpedeReabertura() const;
     void gravaRelatorio(const QVariant& relatorio);
