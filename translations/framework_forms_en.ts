@@ -47,26 +47,16 @@
 <context>
     <name>vorta::TF_DetailGrid2</name>
     <message>
-        <source>&amp;Novo</source>
-        <comment>B_Novo</comment>
-        <translation>&amp;Novo</translation>
-    </message>
-    <message>
         <source>Grava e insere um novo registro</source>
         <translation>Saves and inserts a new record</translation>
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
         <translation>Saves and closes the screen</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <comment>B_Sair</comment>
-        <translation>&amp;Sair</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
@@ -86,7 +76,7 @@
     </message>
     <message>
         <source>&amp;Modifica</source>
-        <translation>&amp;Modifica</translation>
+        <translation>&amp;Modify</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
@@ -105,7 +95,7 @@
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>Gravar e fechar a tela</source>
@@ -125,7 +115,7 @@
     </message>
     <message>
         <source>&amp;Modifica</source>
-        <translation>&amp;Modifica</translation>
+        <translation>&amp;Modify</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>

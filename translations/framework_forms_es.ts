@@ -47,26 +47,16 @@
 <context>
     <name>vorta::TF_DetailGrid2</name>
     <message>
-        <source>&amp;Novo</source>
-        <comment>B_Novo</comment>
-        <translation>&amp;Novo</translation>
-    </message>
-    <message>
         <source>Grava e insere um novo registro</source>
         <translation>Graba e inserta un nuevo registro</translation>
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Graba</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
         <translation>Graba y cierra la pantalla</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <comment>B_Sair</comment>
-        <translation>&amp;Sair</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
@@ -105,7 +95,7 @@
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Graba</translation>
     </message>
     <message>
         <source>Gravar e fechar a tela</source>

@@ -178,4 +178,27 @@
         <translation>Invert selection</translation>
     </message>
 </context>
+<context>
+    <name>vorta::PesquisaColunas</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Opening Date</translation>
+    </message>
+</context>
 </TS>

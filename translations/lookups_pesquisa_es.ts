@@ -178,4 +178,27 @@
         <translation>Invertir selección</translation>
     </message>
 </context>
+<context>
+    <name>vorta::PesquisaColunas</name>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Razón Social</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Fecha Apertura</translation>
+    </message>
+</context>
 </TS>
