@@ -132,7 +132,7 @@ void TF_PesquisaGlobal5Report::bindColumn(int position, const QString& fieldName
     GridColumn c = DBGrid1->column(position);
     c.fieldName = fieldName;
     if (position != SelectionColumn)
-        c.caption = fieldName;
+        c.caption = PesquisaSql::columnCaption(fieldName);
     DBGrid1->setColumn(position, c);
 }
 

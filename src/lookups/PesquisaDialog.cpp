@@ -213,9 +213,14 @@ bool PesquisaDialog::execThenClose(const std::function<void()>& readRow) {
 void PesquisaDialog::showFieldsInGrid() {
     const QStringList names = Query->fieldNames();
     QStringList shown;
-    for (int i = 0; i < DBGrid1->columnCount(); ++i)
+    bool sameTitles = true;
+    for (int i = 0; i < DBGrid1->columnCount(); ++i) {
         shown << DBGrid1->fieldNameOf(i);
-    if (names == shown)
+        // The language may have changed since the columns were made.
+        sameTitles =
+            sameTitles && DBGrid1->column(i).caption == PesquisaSql::columnCaption(shown.last());
+    }
+    if (names == shown && sameTitles)
         return;
     DBGrid1->clearColumns();
     const QFontMetrics metrics(DBGrid1->font());
