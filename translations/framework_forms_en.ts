@@ -47,26 +47,16 @@
 <context>
     <name>vorta::TF_DetailGrid2</name>
     <message>
-        <source>&amp;Novo</source>
-        <comment>B_Novo</comment>
-        <translation>&amp;Novo</translation>
-    </message>
-    <message>
         <source>Grava e insere um novo registro</source>
         <translation>Saves and inserts a new record</translation>
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
         <translation>Saves and closes the screen</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <comment>B_Sair</comment>
-        <translation>&amp;Sair</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
@@ -86,7 +76,7 @@
     </message>
     <message>
         <source>&amp;Modifica</source>
-        <translation>&amp;Modifica</translation>
+        <translation>&amp;Modify</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
@@ -105,7 +95,7 @@
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>Gravar e fechar a tela</source>
@@ -125,7 +115,7 @@
     </message>
     <message>
         <source>&amp;Modifica</source>
-        <translation>&amp;Modifica</translation>
+        <translation>&amp;Modify</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
@@ -152,7 +142,7 @@
     </message>
     <message>
         <source>Cria um novo registro</source>
-        <translation>Cria um novo registro</translation>
+        <translation>Creates a new record</translation>
     </message>
     <message>
         <source>&amp;Altera</source>
@@ -160,7 +150,7 @@
     </message>
     <message>
         <source>Altera o registro corrente</source>
-        <translation>Altera o registro corrente</translation>
+        <translation>Edits the current record</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
@@ -168,7 +158,7 @@
     </message>
     <message>
         <source>Exclui o registro corrente</source>
-        <translation>Exclui o registro corrente</translation>
+        <translation>Deletes the current record</translation>
     </message>
     <message>
         <source>&amp;Localiza</source>
@@ -176,7 +166,7 @@
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation>Localiza um registro</translation>
+        <translation>Finds a record</translation>
     </message>
     <message>
         <source>&amp;Pesquisa</source>
@@ -188,7 +178,7 @@
     </message>
     <message>
         <source>Filtra os dados</source>
-        <translation>Filtra os dados</translation>
+        <translation>Filters the data</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
@@ -196,7 +186,7 @@
     </message>
     <message>
         <source>Imprime relatório de conferência</source>
-        <translation>Imprime relatório de conferência</translation>
+        <translation>Prints a checking report</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
@@ -204,7 +194,7 @@
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation>Fechar a janela</translation>
+        <translation>Closes the window</translation>
     </message>
     <message>
         <source>Listagem </source>

@@ -47,26 +47,16 @@
 <context>
     <name>vorta::TF_DetailGrid2</name>
     <message>
-        <source>&amp;Novo</source>
-        <comment>B_Novo</comment>
-        <translation>&amp;Novo</translation>
-    </message>
-    <message>
         <source>Grava e insere um novo registro</source>
         <translation>Graba e inserta un nuevo registro</translation>
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Graba</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
         <translation>Graba y cierra la pantalla</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <comment>B_Sair</comment>
-        <translation>&amp;Sair</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
@@ -105,7 +95,7 @@
     </message>
     <message>
         <source>&amp;Grava</source>
-        <translation>&amp;Grava</translation>
+        <translation>&amp;Graba</translation>
     </message>
     <message>
         <source>Gravar e fechar a tela</source>
@@ -152,7 +142,7 @@
     </message>
     <message>
         <source>Cria um novo registro</source>
-        <translation>Cria um novo registro</translation>
+        <translation>Crea un nuevo registro</translation>
     </message>
     <message>
         <source>&amp;Altera</source>
@@ -160,7 +150,7 @@
     </message>
     <message>
         <source>Altera o registro corrente</source>
-        <translation>Altera o registro corrente</translation>
+        <translation>Modifica el registro actual</translation>
     </message>
     <message>
         <source>&amp;Exclui</source>
@@ -168,7 +158,7 @@
     </message>
     <message>
         <source>Exclui o registro corrente</source>
-        <translation>Exclui o registro corrente</translation>
+        <translation>Borra el registro actual</translation>
     </message>
     <message>
         <source>&amp;Localiza</source>
@@ -176,7 +166,7 @@
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation>Localiza um registro</translation>
+        <translation>Encuentra un registro</translation>
     </message>
     <message>
         <source>&amp;Pesquisa</source>
@@ -188,7 +178,7 @@
     </message>
     <message>
         <source>Filtra os dados</source>
-        <translation>Filtra os dados</translation>
+        <translation>Filtra los datos</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
@@ -196,7 +186,7 @@
     </message>
     <message>
         <source>Imprime relatório de conferência</source>
-        <translation>Imprime relatório de conferência</translation>
+        <translation>Imprime informe de conferencia</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
@@ -204,7 +194,7 @@
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation>Fechar a janela</translation>
+        <translation>Cierra la ventana</translation>
     </message>
     <message>
         <source>Listagem </source>

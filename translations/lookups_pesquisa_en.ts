@@ -61,6 +61,18 @@
         <source>Operador de pesquisa inválido: %1</source>
         <translation>Invalid search operator: %1</translation>
     </message>
+    <message>
+        <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>
+        <translation>The parameter &apos;%1&apos; belongs to the lookup itself.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>Invalid Date!</translation>
+    </message>
+    <message>
+        <source>Formato válido : DD/MM/AAAA</source>
+        <translation>Valid format : DD/MM/YYYY</translation>
+    </message>
 </context>
 <context>
     <name>vorta::TF_PesquisaGlobal</name>
@@ -99,6 +111,10 @@
     <message>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation>Searches at the end of the field</translation>
+    </message>
+    <message>
+        <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>
+        <translation>The parameter &apos;%1&apos; belongs to the lookup itself.</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,29 @@
     <message>
         <source>Inverter Seleção</source>
         <translation>Invert selection</translation>
+    </message>
+</context>
+<context>
+    <name>vorta::PesquisaColunas</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Opening Date</translation>
     </message>
 </context>
 </TS>

@@ -61,6 +61,18 @@
         <source>Operador de pesquisa inválido: %1</source>
         <translation>Operador de búsqueda no válido: %1</translation>
     </message>
+    <message>
+        <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>
+        <translation>El parámetro &apos;%1&apos; es de la propia búsqueda.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>¡Fecha Inválida!</translation>
+    </message>
+    <message>
+        <source>Formato válido : DD/MM/AAAA</source>
+        <translation>Formato válido : DD/MM/AAAA</translation>
+    </message>
 </context>
 <context>
     <name>vorta::TF_PesquisaGlobal</name>
@@ -99,6 +111,10 @@
     <message>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation>Considera el final del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>
+        <translation>El parámetro &apos;%1&apos; es de la propia búsqueda.</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,29 @@
     <message>
         <source>Inverter Seleção</source>
         <translation>Invertir selección</translation>
+    </message>
+</context>
+<context>
+    <name>vorta::PesquisaColunas</name>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Razón Social</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Fecha Apertura</translation>
     </message>
 </context>
 </TS>

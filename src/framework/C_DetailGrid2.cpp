@@ -23,12 +23,11 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 void TF_DetailGrid2::retranslateUi() {
-    // The toolbar keeps its Portuguese captions in every language; the menus follow it.
-    B_Novo->setText(tr("&Novo", "B_Novo"));
+    B_Novo->setText(tr("&Novo"));
     B_Novo->setToolTip(tr("Grava e insere um novo registro"));
     B_Grava->setText(tr("&Grava"));
     B_Grava->setToolTip(tr("Grava e fecha a tela"));
-    B_Sair->setText(tr("&Sair", "B_Sair"));
+    B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a tela"));
     Novo1->setText(tr("&Novo"));
     Grava1->setText(tr("&Grava"));

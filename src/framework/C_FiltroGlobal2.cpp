@@ -10,6 +10,7 @@
 #include "StatementMarkers.h"
 #include "WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
@@ -50,6 +51,32 @@ const QString opMaiorIgual = QStringLiteral("MAIOR IGUAL");
 const QString opMenor = QStringLiteral("MENOR");
 const QString opMenorIgual = QStringLiteral("MENOR IGUAL");
 const QString opNulo = QStringLiteral("NULO");
+
+// The operators and connectors as the user reads them; the criteria keep the values above.
+const char* const kCaptionContext = "vorta::TF_FiltroGlobal2";
+[[maybe_unused]] const char* const kCaptions[] = {
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "CONTENDO"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "DENTRO"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "DIFERENTE"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "ENTRE"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "FINALIZADO"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "IGUAL"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "INICIADO"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "MAIOR"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "MAIOR IGUAL"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "MENOR"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "MENOR IGUAL"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "NULO"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "E"),
+    QT_TRANSLATE_NOOP("vorta::TF_FiltroGlobal2", "OU"),
+};
+
+QStringList captionsOf(const QStringList& values) {
+    QStringList captions;
+    for (const QString& value : values)
+        captions << QCoreApplication::translate(kCaptionContext, value.toUtf8().constData());
+    return captions;
+}
 
 // How an operator compares and what its typed value becomes.
 struct Operador {
@@ -170,19 +197,25 @@ Field* FiltroComboBox::field() const {
     return m_link->field();
 }
 
-void FiltroComboBox::setItems(const QStringList& items) {
+void FiltroComboBox::setItems(const QStringList& values, const QStringList& captions) {
     clear();
-    addItems(items);
+    for (int i = 0; i < values.size(); ++i)
+        addItem(captions.value(i, values.at(i)), values.at(i));
     showField();
+}
+
+QString FiltroComboBox::captionOf(const QString& value) const {
+    const int index = findData(value);
+    return index >= 0 ? itemText(index) : value;
 }
 
 void FiltroComboBox::showField() {
     const Field* f = m_link->field();
-    setCurrentIndex(f ? findText(f->asString().trimmed()) : -1);
+    setCurrentIndex(f ? findData(f->asString().trimmed()) : -1);
 }
 
 void FiltroComboBox::picked(int index) {
-    const QString chosen = itemText(index);
+    const QString chosen = itemData(index).toString();
     if (!m_link->edit()) {
         m_link->reload();
         return;
@@ -320,7 +353,10 @@ void FiltroCtrlGrid::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::Text));
         for (const auto& c : std::as_const(m_controls)) {
             const QRect cell(c.left + 4, rect.top(), c.width - 8, rect.height());
-            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, shownText(row, c.fieldName));
+            QString text = shownText(row, c.fieldName);
+            if (const auto* combo = qobject_cast<const FiltroComboBox*>(c.control))
+                text = combo->captionOf(text);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
         }
     }
 }
@@ -455,12 +491,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
 
     DBComboBox3 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
-    DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
     DBComboBox1 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox2 = new FiltroComboBox(DBCtrlGrid1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    DBComboBox2->setItems(operadores());
     DBEdit1 = new DbEdit(DBCtrlGrid1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit2 = new DbEdit(DBCtrlGrid1);
@@ -518,6 +552,9 @@ void TF_FiltroGlobal2::retranslateUi() {
     B_Cancela->setText(tr("&Cancela"));
     DBNavigator1Insert->setToolTip(tr("Inserir critério"));
     DBNavigator1Delete->setToolTip(tr("Excluir critério"));
+    const QStringList conectores{QStringLiteral("E"), QStringLiteral("OU")};
+    DBComboBox3->setItems(conectores, captionsOf(conectores));
+    DBComboBox2->setItems(operadores(), captionsOf(operadores()));
 }
 
 bool TF_FiltroGlobal2::eventFilter(QObject* watched, QEvent* event) {

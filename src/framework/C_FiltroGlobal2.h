@@ -42,8 +42,11 @@ public:
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);
     Field* field() const;
-    // Replaces the list, then shows the field's value again.
-    void setItems(const QStringList& items);
+    // Replaces the list of values the field may take, each shown by its caption (the value
+    // itself when no caption is given), then shows the field's value again.
+    void setItems(const QStringList& values, const QStringList& captions = {});
+    // What the list shows for VALUE (the value itself when the list does not have it).
+    QString captionOf(const QString& value) const;
 
 signals:
     // The user picked an item and the field holds it (VCL's OnChange).

@@ -55,7 +55,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         fillColumnList(ComboBox1);
         int rowId = -1;
         for (int i = 0; i < ComboBox1->count(); ++i) {
-            if (isRowId(ComboBox1->itemText(i)))
+            if (isRowId(ComboBox1->itemData(i).toString()))
                 rowId = i;
         }
         // The preselection counts the ROWID column, so it is made before the column goes.

@@ -4,6 +4,7 @@
 #include "DbGrid.h"
 #include "Dialogs.h"
 #include "PesquisaSearchBar.h"
+#include "PesquisaSql.h"
 #include "Query.h"
 #include "SingleForm.h"
 #include "UpdateSql.h"
@@ -131,7 +132,7 @@ void TF_PesquisaGlobal5Report::bindColumn(int position, const QString& fieldName
     GridColumn c = DBGrid1->column(position);
     c.fieldName = fieldName;
     if (position != SelectionColumn)
-        c.caption = fieldName;
+        c.caption = PesquisaSql::columnCaption(fieldName);
     DBGrid1->setColumn(position, c);
 }
 
@@ -177,7 +178,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             bindColumn(i, QString());
         for (int i = 0; i < names.size(); ++i) {
             const QString& name = names.at(i);
-            ComboBox1->addItem(name);
+            ComboBox1->addItem(PesquisaSql::columnCaption(name), name);
             // The member is compared as given: a lower-case name still filters and paints,
             // but stays in the search list.
             if (name.toUpper() == p.nomeCampoAtivo)

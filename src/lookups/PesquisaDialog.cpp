@@ -213,9 +213,14 @@ bool PesquisaDialog::execThenClose(const std::function<void()>& readRow) {
 void PesquisaDialog::showFieldsInGrid() {
     const QStringList names = Query->fieldNames();
     QStringList shown;
-    for (int i = 0; i < DBGrid1->columnCount(); ++i)
+    bool sameTitles = true;
+    for (int i = 0; i < DBGrid1->columnCount(); ++i) {
         shown << DBGrid1->fieldNameOf(i);
-    if (names == shown)
+        // The language may have changed since the columns were made.
+        sameTitles =
+            sameTitles && DBGrid1->column(i).caption == PesquisaSql::columnCaption(shown.last());
+    }
+    if (names == shown && sameTitles)
         return;
     DBGrid1->clearColumns();
     const QFontMetrics metrics(DBGrid1->font());
@@ -223,19 +228,21 @@ void PesquisaDialog::showFieldsInGrid() {
         const Field& field = Query->field(i);
         const int chars =
             std::clamp(std::max(field.displayWidth(), int(field.name().size())), 4, kWidestColumn);
-        DBGrid1->addColumn(
-            GridColumn::make(field.name(), field.name(), chars * metrics.averageCharWidth() + 12));
+        DBGrid1->addColumn(GridColumn::make(field.name(), PesquisaSql::columnCaption(field.name()),
+                                            chars * metrics.averageCharWidth() + 12));
     }
 }
 
 void PesquisaDialog::fillColumnList(QComboBox* combo) const {
     combo->clear();
-    combo->addItems(Query->fieldNames());
+    // Shown by title; the field's name rides along and is what the search uses.
+    for (const QString& name : Query->fieldNames())
+        combo->addItem(PesquisaSql::columnCaption(name), name);
 }
 
 void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
     // The column comes from the list of the query's own fields, never from typed text.
-    const Field* field = Query->findField(bar.ComboBox1->currentText());
+    const Field* field = Query->findField(bar.ComboBox1->currentData().toString());
     if (!field || bar.ComboBox1->currentIndex() < 0)
         throw Error(PesquisaSql::tr("Escolha a coluna da pesquisa."));
     const SqlCompare::Condition condition =

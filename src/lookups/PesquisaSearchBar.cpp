@@ -72,7 +72,7 @@ QString PesquisaSearchBar::operatorKey() const {
 QStringList PesquisaSearchBar::columnNames() const {
     QStringList names;
     for (int i = 0; i < ComboBox1->count(); ++i)
-        names << ComboBox1->itemText(i);
+        names << ComboBox1->itemData(i).toString();
     return names;
 }
 

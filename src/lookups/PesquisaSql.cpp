@@ -3,6 +3,8 @@
 #include "DatabaseError.h"
 #include "Field.h"
 
+#include <QCoreApplication>
+
 namespace vorta {
 
 namespace {
@@ -10,6 +12,16 @@ namespace {
 const QString kContendo = QStringLiteral("Contendo");
 const QString kIniciado = QStringLiteral("Iniciado");
 const QString kFinalizado = QStringLiteral("Finalizado");
+
+// The column titles of the module's lookup statements (their AS names).
+const char* const kColumnContext = "vorta::PesquisaColunas";
+const char* const kColumnTitles[] = {
+    QT_TRANSLATE_NOOP("vorta::PesquisaColunas", "Código"),
+    QT_TRANSLATE_NOOP("vorta::PesquisaColunas", "Descrição"),
+    QT_TRANSLATE_NOOP("vorta::PesquisaColunas", "Nome"),
+    QT_TRANSLATE_NOOP("vorta::PesquisaColunas", "Razão Social"),
+    QT_TRANSLATE_NOOP("vorta::PesquisaColunas", "Data Abertura"),
+};
 
 } // namespace
 
@@ -39,6 +51,14 @@ QString PesquisaSql::operatorCaption(const QString& op) {
     if (op == kContendo)
         return tr("Contendo");
     return op;
+}
+
+QString PesquisaSql::columnCaption(const QString& name) {
+    for (const char* title : kColumnTitles) {
+        if (name == QString::fromUtf8(title))
+            return QCoreApplication::translate(kColumnContext, title);
+    }
+    return name;
 }
 
 QString PesquisaSql::asciiUpper(const QString& text) {

@@ -52,6 +52,9 @@ public:
     static bool isKnownOperator(const QString& op);
     // The caption an operator key shows in the current language.
     static QString operatorCaption(const QString& op);
+    // The title a column of a lookup statement shows: the column's name, in the current
+    // language when it is one of the titles the module's statements give their columns.
+    static QString columnCaption(const QString& name);
 
     // Upper or lower case of the letters A-Z only, as the typed side of a search has always
     // been converted; accented letters stay as typed.

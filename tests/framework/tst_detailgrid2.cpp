@@ -585,11 +585,11 @@ void TstDetailGrid2::textsByLanguage_data() {
         {{"Sair1"}, "&Sair", "&Salir", "E&xit"},
         {{"Adiciona1"}, "&Adiciona", "&Añade", "&Adds"},
         {{"Exclui1"}, "&Exclui", "&Borra", "&Delete"},
-        // The toolbar keeps Portuguese here.
-        {{"B_Novo"}, "&Novo", "&Novo", "&Novo"},
-        {{"B_Sair"}, "&Sair", "&Sair", "&Sair"},
-        {{"B_Grava", "Grava1"}, "&Grava", "&Grava", "&Grava"},
-        {{"Modifica1"}, "&Modifica", "&Modifica", "&Modifica"},
+        // The toolbar as the menu items.
+        {{"B_Novo"}, "&Novo", "&Nuevo", "&New"},
+        {{"B_Sair"}, "&Sair", "&Salir", "E&xit"},
+        {{"B_Grava", "Grava1"}, "&Grava", "&Graba", "&Save"},
+        {{"Modifica1"}, "&Modifica", "&Modifica", "&Modify"},
     };
     for (const Row& row : table) {
         for (const QString& component : row.components) {

@@ -712,8 +712,8 @@ void TstDetailGrid5::textsByLanguage_data() {
         {{"Sair1", "B_Sair"}, "&Sair", "&Salir", "E&xit"},
         {{"Adiciona1"}, "&Adiciona", "&Añade", "&Adds"},
         {{"Exclui1"}, "&Exclui", "&Borra", "&Delete"},
-        {{"B_Grava", "Grava1"}, "&Grava", "&Grava", "&Grava"},
-        {{"Modifica1"}, "&Modifica", "&Modifica", "&Modifica"},
+        {{"B_Grava", "Grava1"}, "&Grava", "&Graba", "&Save"},
+        {{"Modifica1"}, "&Modifica", "&Modifica", "&Modify"},
     };
     for (const Row& row : table) {
         for (const QString& component : row.components) {

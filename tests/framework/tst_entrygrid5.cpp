@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -391,9 +392,13 @@ void TstEntryGrid5::captionsByLanguage() {
     QObject* o = screen.findChild<QObject*>(component);
     QVERIFY(o);
     QTRY_COMPARE(o->property("text").toString(), caption);
-    // Hints exist in Portuguese only.
-    QCOMPARE(screen.B_Novo->toolTip(), QStringLiteral("Cria um novo registro"));
-    QCOMPARE(screen.B_Print->toolTip(), QStringLiteral("Imprime relatório de conferência"));
+    // The hints follow the language too.
+    const QMap<int, QStringList> hints{
+        {Language::Portuguese, {"Cria um novo registro", "Imprime relatório de conferência"}},
+        {Language::Spanish, {"Crea un nuevo registro", "Imprime informe de conferencia"}},
+        {Language::English, {"Creates a new record", "Prints a checking report"}}};
+    QTRY_COMPARE(screen.B_Novo->toolTip(), hints.value(language).value(0));
+    QCOMPARE(screen.B_Print->toolTip(), hints.value(language).value(1));
 }
 
 void TstEntryGrid5::cliqueTitulo_data() {

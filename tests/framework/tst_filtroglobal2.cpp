@@ -61,9 +61,10 @@ struct ErrorRecorder {
     ~ErrorRecorder() { Application::setExceptionHandler({}); }
 };
 
-// Chooses an item of a list-only drop-down with the keyboard, as a user without a mouse does.
+// Chooses the item holding VALUE (what the criterion keeps, whatever the caption the language
+// shows) with the keyboard, as a user without a mouse does.
 void pick(QComboBox* combo, const QString& text) {
-    const int target = combo->findText(text, Qt::MatchFixedString);
+    const int target = combo->findData(text);
     QVERIFY2(target >= 0, qPrintable(text));
     if (combo->currentIndex() < 0 || combo->currentIndex() > target) {
         QTest::keyClick(combo, Qt::Key_Home);
@@ -720,15 +721,27 @@ void TestFiltroGlobal2::captionsFollowLanguage() {
         const char* title;
         const char* campo;
         const char* cancela;
+        const char* maiorIgual;
+        const char* ou;
     };
-    for (const Expected& e : {Expected{Language::Spanish, "Filtro", "Campo", "&Cancelar"},
-                              Expected{Language::English, "Filter", "Field", "&Cancel"},
-                              Expected{Language::Portuguese, "Filtro", "Campo", "&Cancela"}}) {
+    for (const Expected& e :
+         {Expected{Language::Spanish, "Filtro", "Campo", "&Cancelar", "MAYOR IGUAL", "O"},
+          Expected{Language::English, "Filter", "Field", "&Cancel", "GREATER OR EQUAL", "OR"},
+          Expected{Language::Portuguese, "Filtro", "Campo", "&Cancela", "MAIOR IGUAL", "OU"}}) {
         Language::setActive(e.language);
         // The switch reaches open windows through posted events.
         QTRY_COMPARE(dlg.B_Cancela->text(), QString::fromUtf8(e.cancela));
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8(e.title));
         QCOMPARE(dlg.Label1->text(), QString::fromUtf8(e.campo));
+        // Operators and connectors show in the language; the criteria keep their values.
+        QCOMPARE(dlg.DBComboBox2->count(), 12);
+        QCOMPARE(
+            dlg.DBComboBox2->itemText(dlg.DBComboBox2->findData(QStringLiteral("MAIOR IGUAL"))),
+            QString::fromUtf8(e.maiorIgual));
+        QCOMPARE(dlg.DBComboBox3->itemText(dlg.DBComboBox3->findData(QStringLiteral("OU"))),
+                 QString::fromUtf8(e.ou));
+        // The rows painted beside the one being edited read the same.
+        QCOMPARE(dlg.DBComboBox3->captionOf(QStringLiteral("OU")), QString::fromUtf8(e.ou));
     }
     Language::setActive(Language::English);
     MessageRecorder messages;

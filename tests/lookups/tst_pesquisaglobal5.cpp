@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -78,6 +79,8 @@ private slots:
     void sortAndSearchCombine();
     void demoMaterials_data();
     void demoMaterials();
+    void demoTitledColumnsByLanguage_data();
+    void demoTitledColumnsByLanguage();
     void demoHostileTextOnlyAsParameter_data();
     void demoHostileTextOnlyAsParameter();
     void failingSearchIsReportedAndDialogStays();
@@ -624,6 +627,48 @@ void TstPesquisaGlobal5::demoMaterials() {
         QVERIFY(result.isNull());
         QCOMPARE(shown, rows);
     }
+}
+
+void TstPesquisaGlobal5::demoTitledColumnsByLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("pt") << int(Language::Portuguese) << QStringList{"Código", "Descrição"};
+    QTest::newRow("es") << int(Language::Spanish) << QStringList{"Código", "Descripción"};
+    QTest::newRow("en") << int(Language::English) << QStringList{"Code", "Description"};
+}
+
+// The titles the module's statements give their columns read in the user's language; the
+// search still runs on the column the title stands for.
+void TstPesquisaGlobal5::demoTitledColumnsByLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, titles);
+
+    Language::setActive(language);
+    const auto restore = qScopeGuard([] { Language::setActive(Language::Portuguese); });
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    QStringList headers;
+    QStringList listed;
+    QList<qlonglong> shown;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        for (int c = 0; c < f->DBGrid1->model()->columnCount(); ++c)
+            headers << f->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        for (int i = 0; i < f->ComboBox1->count(); ++i)
+            listed << f->ComboBox1->itemText(i);
+        search(f, titles.at(1), Contendo, Upper, QStringLiteral("rolamento"));
+        shown = codes(f->Query, QStringLiteral("Código"));
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    const QVariant result =
+        f->Open(QStringLiteral("SELECT codigo_material AS \"Código\", nome AS \"Descrição\" FROM "
+                               "vorta_mat.material /*prg# 2073*/ ORDER BY codigo_material"),
+                1, 1, 3, pgWordSearch);
+    QVERIFY(driver.finished());
+    QVERIFY(result.isNull());
+    QCOMPARE(headers, titles);
+    QCOMPARE(listed, titles);
+    QCOMPARE(shown, (QList<qlonglong>{1004, 1005}));
 }
 
 void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter_data() {
