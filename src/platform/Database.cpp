@@ -292,6 +292,24 @@ QByteArray numberedPlaceholders(const QString& sql, int* count) {
     return out.toUtf8();
 }
 
+// NULL as the drivers bind it: a null text or date counts as NULL too.
+bool isNullArgument(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
 // A value other than bytes in the text form PostgreSQL reads for any column type.
 QByteArray postgresText(const QVariant& value) {
     const QVariant v = Database::toDb(value);
@@ -351,7 +369,7 @@ PostgresResult execPostgres(const QSqlDatabase& db, const QString& sql, const QV
             types[i] = byteaOid;
             continue;
         }
-        if (a.isNull() || !a.isValid())
+        if (isNullArgument(a))
             continue;
         texts[i] = postgresText(a);
         values[i] = texts[i].constData();

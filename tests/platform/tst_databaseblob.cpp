@@ -114,6 +114,8 @@ void TstDatabaseBlob::otherArgumentsKeepTheirValues_data() {
         << QVariant(7) << QStringLiteral("Solicitação 'São João'? \"ok\"")
         << QVariant(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 59))) << qint64(7);
     QTest::newRow("null text and date") << QVariant(8) << QString() << QVariant() << qint64(8);
+    QTest::newRow("empty text, invalid date")
+        << QVariant(9) << QStringLiteral("") << QVariant(QDateTime()) << qint64(9);
 }
 
 void TstDatabaseBlob::otherArgumentsKeepTheirValues() {
@@ -124,24 +126,23 @@ void TstDatabaseBlob::otherArgumentsKeepTheirValues() {
     TestDatabase t(TestDatabase::Seed::Empty);
     createTable(t);
     Database& db = t.db();
-    const QVariant quandoArg =
-        quando.typeId() == QMetaType::QDateTime && !quando.toDateTime().isValid() ? QVariant()
-                                                                                  : quando;
+    // An invalid date-time is NULL, as the drivers bind it.
+    const bool quandoNulo = !quando.isValid() || !quando.toDateTime().isValid();
     // Marks inside a literal and a comment are text, not arguments.
     QCOMPARE(
         db.writeBlob(QStringLiteral("INSERT INTO vorta.t_blob (id, nome, quando, conteudo) "
                                     "-- what? a comment\n"
                                     "VALUES (?, NULLIF(?, 'não? nunca'), ? /* and here? */, ?)"),
-                     {id, nome, quandoArg, QByteArray("\x01\x00\x02", 3)}),
+                     {id, nome, quando, QByteArray("\x01\x00\x02", 3)}),
         1);
     QSqlQuery q = db.exec(QStringLiteral("SELECT id, nome, quando FROM vorta.t_blob"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), idLido);
     QCOMPARE(q.value(1).isNull(), nome.isNull());
     QCOMPARE(q.value(1).toString(), nome);
-    QCOMPARE(q.value(2).isNull(), quandoArg.isNull());
-    if (!quandoArg.isNull())
-        QCOMPARE(Database::fromDb(q.value(2)).toDateTime(), quandoArg.toDateTime());
+    QCOMPARE(q.value(2).isNull(), quandoNulo);
+    if (!quandoNulo)
+        QCOMPARE(Database::fromDb(q.value(2)).toDateTime(), quando.toDateTime());
     QVERIFY(!q.next());
     QCOMPARE(*db.readBlob(QStringLiteral("SELECT conteudo FROM vorta.t_blob")),
              QByteArray("\x01\x00\x02", 3));
