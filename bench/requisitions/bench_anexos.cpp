@@ -145,12 +145,13 @@ int main(int argc, char** argv) {
         // ---- the list: five 20 MB files against none
         const QByteArray twenty = big.left(20 * kMb);
         for (int i = 0; i < 5; ++i)
-            tdb.db().exec(QStringLiteral("INSERT INTO vorta_mat.solicitacao_compra_anexos "
-                                         "(id_solicitacao_compra_anexos, ano_solicitacao, "
-                                         "numero_solicitacao, nome_arquivo, anexo, "
-                                         "enviar_fornecedor, usuario, data) VALUES (?, 2026, 500, "
-                                         "?, ?, 1, 'DEMO', trunc_day(sysdate()))"),
-                          {10 + i, QStringLiteral("foto-%1.jpg").arg(i), twenty});
+            tdb.db().writeBlob(
+                QStringLiteral("INSERT INTO vorta_mat.solicitacao_compra_anexos "
+                               "(id_solicitacao_compra_anexos, ano_solicitacao, "
+                               "numero_solicitacao, nome_arquivo, anexo, "
+                               "enviar_fornecedor, usuario, data) VALUES (?, 2026, 500, "
+                               "?, ?, 1, 'DEMO', trunc_day(sysdate()))"),
+                {10 + i, QStringLiteral("foto-%1.jpg").arg(i), twenty});
         std::vector<Measure> withFiles, without, withContents;
         for (int run = 0; run < kListRuns; ++run) {
             withFiles.push_back(measure([&] { tab.abreLista(2026, 500); }));

@@ -16,7 +16,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorta {
 
@@ -174,6 +177,9 @@ void Database::close(const QString& connectionName) {
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        // SQLite refuses to close while the session keeps statements prepared.
+        if (SqliteSession* session = SqliteSession::of(db.driver()))
+            session->finalizeStatements();
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -252,6 +258,133 @@ QVariant Database::scalar(const QString& sql, const QVariantList& args) const {
 }
 
 namespace {
+
+// The statement with its '?' marks numbered $1, $2... for libpq; marks inside quotes and
+// comments are text, not arguments.
+QByteArray numberedPlaceholders(const QString& sql, int* count) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('-') && sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('/') && sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end + 1;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    *count = n;
+    return out.toUtf8();
+}
+
+// NULL as the drivers bind it: a null text or date counts as NULL too.
+bool isNullArgument(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+// A value other than bytes in the text form PostgreSQL reads for any column type.
+QByteArray postgresText(const QVariant& value) {
+    const QVariant v = Database::toDb(value);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Keys are often held as doubles: a whole value must read as an integer too.
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9e15)
+            return QByteArray::number(qint64(d));
+        return QByteArray::number(d, 'g', 17);
+    }
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+using PostgresResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// Runs SQL on the connection's libpq handle with QByteArray arguments as binary bytea
+// parameters; resultFormat 1 asks for binary columns.
+PostgresResult execPostgres(const QSqlDatabase& db, const QString& sql, const QVariantList& args,
+                            int resultFormat) {
+    PGconn* conn = postgresHandle(db);
+    if (!conn)
+        throw DatabaseError(QStringLiteral("O driver PostgreSQL não expõe sua conexão"));
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE) {
+        // The driver still reads a result in pieces; any statement through it reads the rest.
+        QSqlQuery drain(db);
+        drain.exec(QStringLiteral("SELECT 1"));
+    }
+    int marks = 0;
+    const QByteArray text = numberedPlaceholders(sql, &marks);
+    if (marks != args.size())
+        throw DatabaseError(QStringLiteral("A instrução tem %1 parâmetros e recebeu %2")
+                                .arg(marks)
+                                .arg(args.size()));
+    constexpr Oid byteaOid = 17;
+    QList<QByteArray> texts(args.size());
+    std::vector<const char*> values(args.size(), nullptr);
+    std::vector<int> lengths(args.size(), 0);
+    std::vector<int> formats(args.size(), 0);
+    std::vector<Oid> types(args.size(), 0);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QVariant& a = args.at(i);
+        if (a.typeId() == QMetaType::QByteArray) {
+            // Binary: libpq sends the bytes as they are; the array outlives the call. A null
+            // array is NULL, as the drivers bind it.
+            const QByteArray& bytes = *static_cast<const QByteArray*>(a.constData());
+            if (bytes.isNull())
+                continue;
+            values[i] = bytes.isEmpty() ? "" : bytes.constData();
+            lengths[i] = int(bytes.size());
+            formats[i] = 1;
+            types[i] = byteaOid;
+            continue;
+        }
+        if (isNullArgument(a))
+            continue;
+        texts[i] = postgresText(a);
+        values[i] = texts[i].constData();
+    }
+    PostgresResult result(PQexecParams(conn, text.constData(), int(args.size()), types.data(),
+                                       values.data(), lengths.data(), formats.data(), resultFormat),
+                          &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(
+            QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn))
+                .trimmed());
+    return result;
+}
+
 QString placeholders(qsizetype n) {
     QStringList marks;
     for (qsizetype i = 0; i < n; ++i)
@@ -265,6 +398,37 @@ void checkRoutineName(const QString& name) {
         throw DatabaseError(QStringLiteral("Nome de rotina inválido: %1").arg(name));
 }
 } // namespace
+
+int Database::writeBlob(const QString& sql, const QVariantList& args) const {
+    finishPendingReader();
+    const QSqlDatabase db = connection();
+    if (backend() == Backend::SQLite)
+        return exec(sql, args).numRowsAffected();
+    const PostgresResult result = execPostgres(db, sql, args, 0);
+    return QByteArray(PQcmdTuples(result.get())).toInt();
+}
+
+std::optional<QByteArray> Database::readBlob(const QString& sql, const QVariantList& args) const {
+    finishPendingReader();
+    const QSqlDatabase db = connection();
+    if (backend() == Backend::SQLite) {
+        QSqlQuery q = exec(sql, args);
+        if (!q.next())
+            return std::nullopt;
+        const QVariant v = q.value(0);
+        if (v.isNull())
+            return QByteArray();
+        // The driver gives an empty blob as a null array; it is a value, not NULL.
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isNull() ? QByteArray("", 0) : bytes;
+    }
+    const PostgresResult result = execPostgres(db, sql, args, 1);
+    if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0)
+        return std::nullopt;
+    if (PQgetisnull(result.get(), 0, 0))
+        return QByteArray();
+    return QByteArray(PQgetvalue(result.get(), 0, 0), PQgetlength(result.get(), 0, 0));
+}
 
 QVariant Database::callFunction(const QString& name, const QVariantList& args) const {
     checkRoutineName(name);

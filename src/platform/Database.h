@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -63,6 +64,16 @@ public:
     void clearPendingReader(const void* owner) const;
     // Has the pending reader, if any, read the rest of its result now.
     void finishPendingReader() const;
+    // Statements carrying large binary values (files, stored reports): positional '?'
+    // arguments as exec(), a QByteArray argument travelling as raw bytes. PostgreSQL gets them
+    // as binary parameters and hands bytea back in binary (the driver's text form escapes
+    // every byte, several times the file's size both ways and seconds per megabyte); SQLite
+    // binds and reads blobs as they are. Both run inside the transaction open on the
+    // connection, if any. writeBlob returns the number of rows the statement changed.
+    int writeBlob(const QString& sql, const QVariantList& args) const;
+    // The first column of the first row as bytes; nullopt when no row came back. A null value
+    // gives a null QByteArray.
+    std::optional<QByteArray> readBlob(const QString& sql, const QVariantList& args = {}) const;
     // First column of the first row, or a null variant when no row came back.
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const;
     // A server function by its portable name (pkg_vorta_get_empresa) and its result.

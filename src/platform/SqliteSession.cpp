@@ -438,7 +438,7 @@ void fnRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         args << argValue(argv[i]);
     QVariant result;
-    runStatement(call->session->handle(), it->body, args, [&](sqlite3_stmt* st) {
+    call->session->runPrepared(it->body, args, [&](sqlite3_stmt* st) {
         result = columnValue(st, 0);
         return false;
     });
@@ -491,7 +491,13 @@ SqliteSession::SqliteSession(sqlite3* handle, QObject* driver) : QObject(driver)
 
 SqliteSession::~SqliteSession() {
     // The main handle is closed by the driver before its children go (a close rolls back
-    // without calling the hook), so it is not touched here.
+    // without calling the hook), so it is not touched here; unless statements kept here made
+    // that close fail (a connection closed without Database::close): the handle is still
+    // open then, and nothing else will ever close it.
+    if (!m_statements.isEmpty()) {
+        finalizeStatements();
+        sqlite3_close_v2(m_handle);
+    }
     if (m_sequences)
         sqlite3_close_v2(m_sequences);
 }
@@ -561,6 +567,7 @@ void SqliteSession::remember(const QByteArray& name, int argCount) {
 }
 
 void SqliteSession::unregisterFunctions() {
+    finalizeStatements();
     // The hooks point into this object, which goes with the module.
     sqlite3_commit_hook(m_handle, nullptr, nullptr);
     sqlite3_rollback_hook(m_handle, nullptr, nullptr);
@@ -633,8 +640,7 @@ qint64 SqliteSession::nextSequenceValue(const QString& rawName) {
     const QString name = rawName.trimmed().toLower();
     QVariant last;
     qint64 step = 1;
-    runStatement(
-        m_handle,
+    runPrepared(
         QStringLiteral("SELECT value, increment FROM vorta.vorta_sequences WHERE name = $1"),
         {name}, [&](sqlite3_stmt* st) {
             last = columnValue(st, 0);
@@ -731,7 +737,88 @@ void SqliteSession::runProcedure(const QString& name, const QVariantList& args) 
                                 .arg(args.size()));
     const QStringList statements = it->statements;
     for (const QString& statement : statements)
-        runStatement(m_handle, statement, args, [](sqlite3_stmt*) { return true; });
+        runPrepared(statement, args, [](sqlite3_stmt*) { return true; });
+}
+
+// ---- statements kept prepared
+
+namespace {
+// Routine bodies and procedure statements are few; anything past this runs unkept.
+constexpr qsizetype kMaxKeptStatements = 256;
+} // namespace
+
+// One run of a statement: the kept one when it is free, else one prepared for this run only.
+// Whatever happens during the run, the statement goes back reset and unbound (or finalized
+// when it is not kept).
+class StatementLease {
+public:
+    StatementLease(SqliteSession& session, const QString& sql) : m_session(session), m_sql(sql) {
+        auto it = session.m_statements.find(sql);
+        if (it != session.m_statements.end() && !it->inUse) {
+            it->inUse = true;
+            m_statement = it->statement;
+            return;
+        }
+        const QByteArray text = sql.toUtf8();
+        const bool keep =
+            it == session.m_statements.end() && session.m_statements.size() < kMaxKeptStatements;
+        if (sqlite3_prepare_v3(session.handle(), text.constData(), int(text.size()),
+                               keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            throw DatabaseError(errorText(session.handle()));
+        }
+        if (keep)
+            session.m_statements.insert(sql, {m_statement, true});
+    }
+    ~StatementLease() {
+        // Looked up again: a nested run may have changed the table meanwhile.
+        const auto it = m_session.m_statements.find(m_sql);
+        if (it != m_session.m_statements.end() && it->statement == m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+            it->inUse = false;
+        } else {
+            sqlite3_finalize(m_statement);
+        }
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    sqlite3_stmt* statement() const { return m_statement; }
+
+private:
+    SqliteSession& m_session;
+    const QString m_sql;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+void SqliteSession::runPrepared(const QString& sql, const QVariantList& args,
+                                const std::function<bool(sqlite3_stmt*)>& onRow) {
+    const StatementLease lease(*this, sql);
+    sqlite3_stmt* stmt = lease.statement();
+    for (int i = 0; i < args.size(); ++i) {
+        const QByteArray name = "$" + QByteArray::number(i + 1);
+        const int index = sqlite3_bind_parameter_index(stmt, name.constData());
+        if (index > 0)
+            bindValue(stmt, index, args.at(i));
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            throw DatabaseError(errorText(m_handle));
+        if (!onRow(stmt))
+            return;
+    }
+}
+
+void SqliteSession::finalizeStatements() {
+    // A statement in use is left to its run, which finalizes it once it no longer finds it.
+    for (const KeptStatement& kept : std::as_const(m_statements))
+        if (!kept.inUse)
+            sqlite3_finalize(kept.statement);
+    m_statements.clear();
 }
 
 } // namespace vorta

@@ -12,6 +12,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class QSqlDatabase;
 
 namespace vorta {
@@ -76,6 +77,17 @@ public:
     void commitStarting();
     void commitFailed();
 
+    // Runs SQL with $1..$n bound to ARGS through a statement kept prepared on the connection:
+    // a routine runs once per row of the statement that calls it, and preparing its body
+    // each time cost more than running it. ON_ROW sees each row until it returns false.
+    void runPrepared(const QString& sql, const QVariantList& args,
+                     const std::function<bool(sqlite3_stmt*)>& onRow);
+    // Finalizes the kept statements. Due before the connection closes (SQLite refuses to
+    // close a connection that still has statements) and before the code of the registered
+    // functions goes away.
+    void finalizeStatements();
+    int preparedStatementCount() const { return int(m_statements.size()); }
+
 private:
     void remember(const QByteArray& name, int argCount);
 
@@ -84,6 +96,13 @@ private:
     friend struct SessionHooks;
     void committed();
     void rolledBack();
+
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false; // a routine calling itself gets a statement of its own
+    };
+    QHash<QString, KeptStatement> m_statements;
+    friend class StatementLease;
 
     sqlite3* m_sequences = nullptr;
     // The values as they were when the open transaction began (taken on its first change).

@@ -52,8 +52,7 @@ const char* const kInsere = R"(insert into VORTA_MAT.SOLICITACAO_COMPRA_ANEXOS
   (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao, nome_arquivo, anexo,
    enviar_fornecedor, usuario, data)
 values
-  (:id_solicitacao_compra_anexos, :ano_solicitacao, :numero_solicitacao, :nome_arquivo, :anexo,
-   :enviar_fornecedor, :usuario, :data))";
+  (?, ?, ?, ?, ?, ?, ?, ?))";
 
 const char* const kModifica = R"(UPDATE VORTA_MAT.SOLICITACAO_COMPRA_ANEXOS
    SET OBSERVACAO = :OBSERVACAO,
@@ -388,19 +387,11 @@ void AnexosSolicitacao::B_AdicionaAnexoClick(QObject*) {
                 const double id = ProximoSequencial(QString::fromLatin1(kSequencia));
                 const QString usuario = UsuarioBanco();
                 const QDateTime hoje = DataHoraServidor().date().startOfDay();
-                Query insere;
-                insere.setDatabaseName(DatabaseAliases::dataBase());
-                insere.setSqlText(sql(kInsere));
-                insere.paramByName(QStringLiteral("id_solicitacao_compra_anexos")).setAsFloat(id);
-                insere.paramByName(QStringLiteral("ano_solicitacao")).setValue(m_ano);
-                insere.paramByName(QStringLiteral("numero_solicitacao")).setValue(m_numero);
-                insere.paramByName(QStringLiteral("nome_arquivo")).setAsString(nome);
-                insere.paramByName(QStringLiteral("anexo")).setAsBlob(conteudo);
-                insere.paramByName(QStringLiteral("enviar_fornecedor")).setAsInteger(1);
-                insere.paramByName(QStringLiteral("usuario")).setAsString(usuario);
-                insere.paramByName(QStringLiteral("data")).setAsDateTime(hoje);
-                TransactionGuard transacao(insere.database());
-                insere.execSql();
+                // The file's bytes go as they are (binary on PostgreSQL, not escaped text).
+                const Database db = DatabaseAliases::get(DatabaseAliases::dataBase());
+                TransactionGuard transacao(db);
+                db.writeBlob(sql(kInsere),
+                             {qint64(id), m_ano, m_numero, nome, conteudo, 1, usuario, hoje});
                 transacao.commit();
                 novo = id;
             }
@@ -443,14 +434,13 @@ void AnexosSolicitacao::B_VisualizaAnexoClick(QObject*) {
     WaitCursor ampulheta;
     QByteArray conteudo;
     {
-        const Database db = Q_Anexos->database();
-        QSqlQuery leitura = db.exec(sql(kConteudo), {id});
-        if (!leitura.next()) {
+        std::optional<QByteArray> lido = Q_Anexos->database().readBlob(sql(kConteudo), {id});
+        if (!lido) {
             ampulheta.restore();
             mostraErro(UpdateSql::staleRecordMessage());
             return;
         }
-        conteudo = leitura.value(0).toByteArray();
+        conteudo = std::move(*lido);
     }
     const QString pasta = m_pastaTemporaria.isEmpty() ? QDir::tempPath() : m_pastaTemporaria;
     QString erro;

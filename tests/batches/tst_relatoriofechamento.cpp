@@ -4,6 +4,7 @@
 // back: the items, the header on every page, the footer with the user, and the page layout.
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
+#include "Language.h"
 #include "PdfFile.h"
 #include "Query.h"
 #include "RelatorioFechamento.h"
@@ -63,6 +64,8 @@ private slots:
     void logotipo();
     void loteSemLinhas();
     void falhaDoBancoChegaAoChamador();
+    void legendasNoIdioma_data();
+    void legendasNoIdioma();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -548,6 +551,70 @@ void TstRelatorioFechamento::falhaDoBancoChegaAoChamador() {
     if (m_tdb->isPostgres())
         db().exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, RelatorioFechamento::geraPdf(kLote));
+}
+
+void TstRelatorioFechamento::legendasNoIdioma_data() {
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<QStringList>("esperadas");
+    QTest::newRow("espanhol") << int(Language::Spanish)
+                              << QStringList{"Solicitud de Compra",
+                                             "Clave:",
+                                             "Descripción:",
+                                             "Tipo de Solicitud",
+                                             "Orden de Servicio",
+                                             "¿Prioridad de Compra?",
+                                             "Costo Medio",
+                                             "Últ. Compra",
+                                             "Observación",
+                                             "Solicitudes Pendientes",
+                                             "Mes Anterior",
+                                             "Usuario: DEMO",
+                                             "Emisión",
+                                             "Pág."};
+    QTest::newRow("inglês") << int(Language::English)
+                            << QStringList{"Purchase Requisition",
+                                           "Key:",
+                                           "Description:",
+                                           "Requisition Type",
+                                           "Service Order",
+                                           "Purchase Priority?",
+                                           "Average Cost",
+                                           "Last Purchase",
+                                           "Notes",
+                                           "Pending Requisitions",
+                                           "Last Month",
+                                           "User: DEMO",
+                                           "Issued",
+                                           "Page"};
+}
+
+// The captions follow the language; the figures and the rows stay what they are.
+void TstRelatorioFechamento::legendasNoIdioma() {
+    QFETCH(int, idioma);
+    QFETCH(QStringList, esperadas);
+    dadosDoLote();
+    Language::setActive(idioma);
+    QByteArray bytes;
+    try {
+        bytes = RelatorioFechamento::geraPdf(kLote);
+    } catch (...) {
+        Language::setActive(Language::Portuguese);
+        throw;
+    }
+    Language::setActive(Language::Portuguese);
+    QTemporaryDir dir;
+    const auto pdf = lePdf(bytes, dir);
+    QVERIFY(pdf);
+    QVERIFY2(pdf->isValid(), qPrintable(pdf->error()));
+    const QString text = pdf->text();
+    for (const QString& esperada : esperadas)
+        QVERIFY2(text.contains(esperada),
+                 qPrintable(esperada + QStringLiteral(" falta em:\n") + text));
+    for (const char* portugues :
+         {"Solicitação de Compra", "Custo Médio", "Solicitações Pendentes", "Emissão"})
+        QVERIFY2(!text.contains(QString::fromUtf8(portugues)), portugues);
+    QVERIFY(text.contains(QStringLiteral("Rolamento de teste 6205")));
+    QVERIFY(text.contains(QStringLiteral("12.345,68")));
 }
 
 QTEST_MAIN(TstRelatorioFechamento)

@@ -33,6 +33,7 @@ constexpr int pdfResolution = 1200;
 struct Report::Prepared {
     ReportContext base;
     QList<LaidOutPage> pages;
+    std::shared_ptr<ReportTextCache> texts = std::make_shared<ReportTextCache>();
 };
 
 Report::Report(QObject* parent)
@@ -61,6 +62,7 @@ Report::Prepared Report::prepare() {
     prepared.base.data = m_data;
     prepared.base.printed = m_fixedMoment.isValid() ? m_fixedMoment : QDateTime::currentDateTime();
     prepared.base.defaultFont = m_font;
+    prepared.base.texts = prepared.texts.get();
     prepared.pages = ReportLayout::paginate(*this, prepared.base);
     prepared.base.pageCount = int(prepared.pages.size());
     return prepared;

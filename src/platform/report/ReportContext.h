@@ -9,6 +9,8 @@
 
 namespace vorta {
 
+class ReportTextCache;
+
 // What a printable sees while it prints: the current row, the page, the print time.
 struct ReportContext {
     const ReportData* data = nullptr;
@@ -17,6 +19,8 @@ struct ReportContext {
     int pageCount = 1; // known before the first page prints
     QDateTime printed; // one moment for the whole print
     QFont defaultFont; // for printables without a font of their own
+    // The print's laid-out texts, shared by its pages; none: each text is laid out anew.
+    ReportTextCache* texts = nullptr;
 
     QVariant value(const QString& field) const {
         return data && row >= 0 ? data->value(row, field) : QVariant();

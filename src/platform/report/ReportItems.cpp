@@ -28,6 +28,17 @@ QList<double> ReportItem::breakOffsets(const ReportContext&) const {
 
 // --- text ---------------------------------------------------------------------------------
 
+namespace {
+
+std::shared_ptr<const ReportText> laidOut(const ReportContext& context, const QString& text,
+                                          const QFont& font, double widthMm, bool wordWrap) {
+    if (context.texts)
+        return context.texts->get(text, font, widthMm, wordWrap);
+    return std::make_shared<const ReportText>(text, font, widthMm, wordWrap);
+}
+
+} // namespace
+
 void ReportTextItem::setStretch(bool stretch) {
     m_stretch = stretch;
     if (stretch)
@@ -38,15 +49,15 @@ double ReportTextItem::neededHeight(const ReportContext& context) const {
     const double box = geometry().height();
     if (!m_stretch)
         return box;
-    const ReportText laid(text(context), font(context), geometry().width(), true);
-    return std::max(box, laid.heightMm());
+    return std::max(
+        box, laidOut(context, text(context), font(context), geometry().width(), true)->heightMm());
 }
 
 QList<double> ReportTextItem::breakOffsets(const ReportContext& context) const {
     if (!m_stretch)
         return {};
-    const ReportText laid(text(context), font(context), geometry().width(), true);
-    return laid.lineBottomsMm();
+    return laidOut(context, text(context), font(context), geometry().width(), true)
+        ->lineBottomsMm();
 }
 
 void ReportTextItem::paint(QPainter& painter, const QRectF& rectMm,
@@ -54,13 +65,13 @@ void ReportTextItem::paint(QPainter& painter, const QRectF& rectMm,
     const QString shown = text(context);
     if (shown.isEmpty())
         return;
-    const ReportText laid(shown, font(context), rectMm.width(), m_wordWrap);
+    const auto laid = laidOut(context, shown, font(context), rectMm.width(), m_wordWrap);
     painter.save();
     // Text never spills sideways out of its box (a column narrower than its value).
     painter.setClipRect(QRectF(rectMm.left(), rectMm.top() - 1000, rectMm.width(), 2000),
                         Qt::IntersectClip);
     painter.setPen(m_color);
-    laid.draw(painter, rectMm, m_alignment, m_wordWrap && !m_stretch);
+    laid->draw(painter, rectMm, m_alignment, m_wordWrap && !m_stretch);
     painter.restore();
 }
 
@@ -251,9 +262,9 @@ void ReportCheckBox::paint(QPainter& painter, const QRectF& rectMm,
         const QRectF captionRect(box.right() + gap, rectMm.top(),
                                  std::max(0.0, rectMm.right() - box.right() - gap),
                                  rectMm.height());
-        const ReportText laid(m_caption, font, 0, false);
         painter.setPen(Qt::black);
-        laid.draw(painter, captionRect, Qt::AlignLeft | Qt::AlignVCenter);
+        laidOut(context, m_caption, font, 0, false)
+            ->draw(painter, captionRect, Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter.restore();
 }

@@ -74,6 +74,8 @@ ReportText::ReportText(const QString& text, const QFont& font, double widthMm, b
                                                : QTextOption::NoWrap);
     option.setAlignment(Qt::AlignLeft);
     m_layout->setTextOption(option);
+    // Keeps the shaped glyphs after endLayout(): drawing would otherwise shape the text again.
+    m_layout->setCacheEnabled(true);
     const double width = widthMm > 0 ? widthMm * unitsPerMm : 1e9;
 
     m_layout->beginLayout();
@@ -176,6 +178,20 @@ double ReportText::heightMm(const QString& text, const QFont& font, double width
 
 double ReportText::lineHeightMm(const QFont& font) {
     return ReportText(QStringLiteral("X"), font, 0, false).heightMm();
+}
+
+std::shared_ptr<const ReportText> ReportTextCache::get(const QString& text, const QFont& font,
+                                                       double widthMm, bool wordWrap) {
+    Key key{text, font, widthMm, wordWrap};
+    if (const auto* found = m_texts.object(key))
+        return *found;
+    auto laid = std::make_shared<const ReportText>(text, font, widthMm, wordWrap);
+    m_texts.insert(std::move(key), new std::shared_ptr<const ReportText>(laid));
+    return laid;
+}
+
+size_t qHash(const ReportTextCache::Key& key, size_t seed) {
+    return qHashMulti(seed, key.text, key.font, key.widthMm, key.wordWrap);
 }
 
 } // namespace vorta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -61,5 +62,32 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
     QList<Line> m_lines;
 };
+
+// Laid-out texts of one print, shared: a caption printed on every page, a label on every row
+// and a text measured before it is drawn are shaped once. The least recently used go first
+// when the print holds more than the cache keeps.
+class ReportTextCache {
+public:
+    explicit ReportTextCache(int capacity = 4000) : m_texts(capacity) {}
+    std::shared_ptr<const ReportText> get(const QString& text, const QFont& font, double widthMm,
+                                          bool wordWrap);
+    int size() const { return int(m_texts.size()); }
+
+    struct Key {
+        QString text;
+        QFont font;
+        double widthMm;
+        bool wordWrap;
+        bool operator==(const Key& other) const {
+            return widthMm == other.widthMm && wordWrap == other.wordWrap && text == other.text &&
+                   font == other.font;
+        }
+    };
+
+private:
+    QCache<Key, std::shared_ptr<const ReportText>> m_texts;
+};
+
+size_t qHash(const ReportTextCache::Key& key, size_t seed = 0);
 
 } // namespace vorta

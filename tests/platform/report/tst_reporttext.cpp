@@ -3,6 +3,8 @@
 #include "ReportText.h"
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace vorta;
@@ -26,6 +28,11 @@ private slots:
     void heightsCountLines();
     void wrappedLinesStayInsideTheWidth();
     void pixelConversions();
+    void cacheSharesOnlyTheSameText_data();
+    void cacheSharesOnlyTheSameText();
+    void sharedTextDrawsAsAFreshOne_data();
+    void sharedTextDrawsAsAFreshOne();
+    void cacheDropsTheLeastRecentlyUsed();
 };
 
 void TstReportText::arialFallsBackToAMetricCompatibleSans() {
@@ -106,6 +113,117 @@ void TstReportText::pixelConversions() {
     QVERIFY(std::abs(Report::mmFromPixels(718) - PageSetup().printableWidthMm()) < 0.1);
     QCOMPARE(Report::pixelsFromMm(25.4), 96.0);
     QCOMPARE(Report::mmFromPixels(Report::pixelsFromMm(33.3)), 33.3);
+}
+
+namespace {
+
+QFont arial(double points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+const QString kLongText =
+    QStringLiteral("Observação longa do item que ocupa mais de uma linha na coluna");
+
+void compareMeasures(const ReportText& a, const ReportText& b) {
+    QCOMPARE(a.lineCount(), b.lineCount());
+    QCOMPARE(a.heightMm(), b.heightMm());
+    QCOMPARE(a.naturalWidthMm(), b.naturalWidthMm());
+    QCOMPARE(a.lineBottomsMm(), b.lineBottomsMm());
+}
+
+QImage drawn(const ReportText& text, const QRectF& rectMm, Qt::Alignment alignment, bool clip) {
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(8, 8); // 8 pixels a millimetre
+    painter.setPen(Qt::black);
+    text.draw(painter, rectMm, alignment, clip);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+void TstReportText::cacheSharesOnlyTheSameText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("shared");
+    QFont bold = arial(8);
+    bold.setBold(true);
+    QFont underlined = arial(8);
+    underlined.setUnderline(true);
+    QTest::newRow("same text, font, width and wrapping")
+        << kLongText << arial(8) << 30.0 << true << true;
+    QTest::newRow("another text") << kLongText + QLatin1Char('.') << arial(8) << 30.0 << true
+                                  << false;
+    QTest::newRow("another size") << kLongText << arial(9) << 30.0 << true << false;
+    QTest::newRow("bold") << kLongText << bold << 30.0 << true << false;
+    QTest::newRow("underlined") << kLongText << underlined << 30.0 << true << false;
+    QTest::newRow("another width") << kLongText << arial(8) << 30.5 << true << false;
+    QTest::newRow("not wrapped") << kLongText << arial(8) << 30.0 << false << false;
+}
+
+void TstReportText::cacheSharesOnlyTheSameText() {
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(double, width);
+    QFETCH(bool, wrap);
+    QFETCH(bool, shared);
+    ReportTextCache cache;
+    const auto first = cache.get(kLongText, arial(8), 30.0, true);
+    const auto second = cache.get(text, font, width, wrap);
+    QCOMPARE(second == first, shared);
+    // Whatever came from the cache measures as the text laid out on its own.
+    compareMeasures(*second, ReportText(text, font, width, wrap));
+    QCOMPARE(cache.size(), shared ? 1 : 2);
+}
+
+void TstReportText::sharedTextDrawsAsAFreshOne_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("wrapped, left") << 30.0 << int(Qt::AlignLeft | Qt::AlignTop) << false;
+    QTest::newRow("wrapped, right, bottom")
+        << 30.0 << int(Qt::AlignRight | Qt::AlignBottom) << false;
+    QTest::newRow("wrapped, centred, lines clipped") << 30.0 << int(Qt::AlignCenter) << true;
+    QTest::newRow("one line") << 0.0 << int(Qt::AlignLeft | Qt::AlignVCenter) << false;
+}
+
+void TstReportText::sharedTextDrawsAsAFreshOne() {
+    QFETCH(double, width);
+    QFETCH(int, alignment);
+    QFETCH(bool, clip);
+    ReportTextCache cache;
+    const QRectF box(2, 2, 45, 9);
+    const auto shared = cache.get(kLongText, arial(8), width, width > 0);
+    const QImage fresh = drawn(ReportText(kLongText, arial(8), width, width > 0), box,
+                               Qt::Alignment(alignment), clip);
+    // Drawn on every page: the first and any later drawing look the same as a fresh text.
+    const QImage once = drawn(*shared, box, Qt::Alignment(alignment), clip);
+    const QImage again = drawn(*cache.get(kLongText, arial(8), width, width > 0), box,
+                               Qt::Alignment(alignment), clip);
+    QVERIFY(fresh != QImage(fresh.size(), fresh.format()));
+    QVERIFY(once == fresh);
+    QVERIFY(again == fresh);
+}
+
+void TstReportText::cacheDropsTheLeastRecentlyUsed() {
+    ReportTextCache cache(2);
+    const auto a = cache.get(QStringLiteral("A"), arial(8), 0, false);
+    const auto b = cache.get(QStringLiteral("B"), arial(8), 0, false);
+    QCOMPARE(cache.get(QStringLiteral("A"), arial(8), 0, false), a); // A is now the newest
+    cache.get(QStringLiteral("C"), arial(8), 0, false);
+    QCOMPARE(cache.size(), 2);
+    QCOMPARE(cache.get(QStringLiteral("A"), arial(8), 0, false), a);
+    const auto b2 = cache.get(QStringLiteral("B"), arial(8), 0, false);
+    QVERIFY(b2 != b);
+    compareMeasures(*b2, *b);
+    // A text still in use outlives its place in the cache.
+    QCOMPARE(b->lineCount(), 1);
 }
 
 QTEST_MAIN(TstReportText)
