@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -50,6 +51,12 @@ QString show(const QStringList& list) {
     for (const QString& s : list)
         out << show(s);
     return out.join(QLatin1Char(' '));
+}
+
+// A text as it comes back: the Qt PostgreSQL driver drops a leading U+FEFF (it reads the
+// server's UTF-8 as if the character were a byte-order mark); nothing in the module can see it.
+QString asRead(const QString& text, const Database& db) {
+    return !db.isSQLite() && text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
 QString listed(const QList<int>& codes) {
@@ -310,7 +317,7 @@ void checkParams(const QByteArray& input, FuzzContext& context) {
         QSqlQuery q = context.db().exec(parsed.text, params.bindValues(parsed.occurrences));
         require(q.next(), QStringLiteral("no row from %1").arg(show(parsed.text)));
         for (int i = 0; i < expected.size(); ++i)
-            require(q.value(i).toString() == expected.at(i),
+            require(q.value(i).toString() == asRead(expected.at(i), context.db()),
                     QStringLiteral("column %1 of %2 is %3, not %4")
                         .arg(i)
                         .arg(show(parsed.text), show(q.value(i).toString()), show(expected.at(i))));
@@ -461,11 +468,17 @@ void checkPesquisa(const QByteArray& input, FuzzContext& context) {
             QStringLiteral("%1 and its values %2 name different parameters")
                 .arg(show(condition.sql), show(condition.values.keys())));
 
+    // PostgreSQL converts the typed text to the column's number and refuses one that is not
+    // written as a number; SQLite compares them as unequal. Not run there.
+    const SqlCompare::Comparison c = PesquisaSql::comparisonOf(op);
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (!context.db().isSQLite() && field.isNumeric() && letterCase == LetterCase::AsTyped &&
+        !SqlCompare::isLike(c) && !plainNumber.match(PesquisaSql::trimmed(text)).hasMatch())
+        return;
     const QStringList sql = {QStringLiteral("SELECT codigo FROM ") + kTable, condition.sql,
                              QStringLiteral("ORDER BY codigo")};
     const QList<int> codes = codesOf(context, sql, condition.values);
 
-    const SqlCompare::Comparison c = PesquisaSql::comparisonOf(op);
     if (field.name() == QLatin1String("descricao") && letterCase == LetterCase::AsTyped &&
         (SqlCompare::isLike(c) || c == SqlCompare::Comparison::Equal)) {
         const QList<int> expected = expectedCodes(c, PesquisaSql::trimmed(text));
@@ -544,7 +557,7 @@ void checkSessao(const QByteArray& input, FuzzContext& context) {
               [](const Row& a, const Row& b) { return a.order < b.order; });
     QStringList lines;
     for (const Row& r : std::as_const(lidas))
-        lines << QString(r.name).remove(prefix) + QLatin1Char('=') + r.value;
+        lines << QString(r.name).remove(prefix) + QLatin1Char('=') + asRead(r.value, db);
     QString expected;
     for (const QString& line : std::as_const(lines))
         expected += line + QStringLiteral("\r\n");
@@ -564,18 +577,19 @@ void checkSessao(const QByteArray& input, FuzzContext& context) {
     require(
         parametros.params() == lines,
         QStringLiteral("parameter list %1, not %2").arg(show(parametros.params()), show(lines)));
-    for (const Row& r : std::as_const(lidas)) {
-        const QString name = QString(r.name).remove(prefix);
-        if (name.contains(QLatin1Char('=')))
-            continue;
-        const auto first = std::find_if(lidas.cbegin(), lidas.cend(), [&](const Row& o) {
-            const QString other = QString(o.name).remove(prefix);
-            return !other.contains(QLatin1Char('=')) &&
-                   other.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+    // A name is what comes before the line's first '='.
+    auto nameOf = [](const QString& line) {
+        return line.section(QLatin1Char('='), 0, 0).trimmed();
+    };
+    for (const QString& line : std::as_const(lines)) {
+        const QString name = nameOf(line);
+        const auto first = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& other) {
+            return nameOf(other).compare(name, Qt::CaseInsensitive) == 0;
         });
-        require(parametros.paramValue(name) == first->value,
+        const QString expected = first->section(QLatin1Char('='), 1);
+        require(parametros.paramValue(name) == expected,
                 QStringLiteral("parameter %1 is %2, not %3")
-                    .arg(show(name), show(parametros.paramValue(name)), show(first->value)));
+                    .arg(show(name), show(parametros.paramValue(name)), show(expected)));
     }
 }
 

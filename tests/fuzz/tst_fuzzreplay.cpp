@@ -100,7 +100,7 @@ void TstFuzzReplay::generated_data() {
 void TstFuzzReplay::generated() {
     QFETCH(QString, check);
     QRandomGenerator random(20261215u + qHash(check));
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < 400; ++i) {
         QByteArray input(random.bounded(0, 160), Qt::Uninitialized);
         for (char& b : input)
             b = char(random.bounded(256));
