@@ -1,10 +1,13 @@
 # The two commands: `make run` and `make test`. Everything else is here to serve them.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+ASAN_DIR  ?= build-asan
+FUZZ_DIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build setup demo clean format bench
+.PHONY: run test build setup demo clean format bench fuzz
 
 setup:
 	@scripts/setup
@@ -22,7 +25,7 @@ run: demo
 	@$(BUILD_DIR)/apps/vorta-host/vorta-host --database sqlite:$(DEMO_DB)
 
 test: build
-	@BUILD_DIR=$(BUILD_DIR) scripts/test
+	@BUILD_DIR=$(BUILD_DIR) ASAN_DIR=$(ASAN_DIR) scripts/test
 
 # The benchmarks measure a build without assertions, in a folder of their own.
 bench: setup
@@ -30,8 +33,13 @@ bench: setup
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@BUILD_DIR=$(BENCH_DIR) scripts/bench
 
+# The fuzz targets, built with clang and the sanitizers, each run for FUZZ_SECONDS.
+fuzz:
+	@scripts/setup fuzz
+	@FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
+
 format:
-	@find src apps tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(ASAN_DIR) $(FUZZ_DIR)

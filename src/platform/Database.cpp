@@ -244,7 +244,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
     if (!q.prepare(sql))
         throw DatabaseError(driverText(q.lastError()));
     for (const QVariant& a : args)
-        q.addBindValue(toDb(a));
+        q.addBindValue(bindable(a));
     if (!q.exec())
         throw DatabaseError(driverText(q.lastError()));
     return q;
@@ -593,6 +593,13 @@ QVariant Database::toDb(const QVariant& value) {
     default:
         return value;
     }
+}
+
+QVariant Database::bindable(const QVariant& value) const {
+    QVariant v = toDb(value);
+    if (v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)) && isSQLite())
+        v = QString(QChar(0xFEFF)) + v.toString();
+    return v;
 }
 
 QVariant Database::fromDb(const QVariant& value) {

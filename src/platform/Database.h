@@ -106,6 +106,10 @@ public:
     // Values as the module binds them: date-times become 'yyyy-MM-dd HH:mm:ss' text on both
     // backends, so neither driver shifts or reformats them.
     static QVariant toDb(const QVariant& value);
+    // toDb for a value bound through the Qt driver of this connection: on SQLite a text that
+    // starts with U+FEFF gets a second one in front, because SQLite takes the first character of
+    // a UTF-16 value for a byte-order mark when it is one and drops it.
+    QVariant bindable(const QVariant& value) const;
     // Values as the module reads them: SQLite hands date-times over as text; they become
     // QDateTime here, as they are on PostgreSQL.
     static QVariant fromDb(const QVariant& value);

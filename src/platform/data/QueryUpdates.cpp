@@ -138,7 +138,7 @@ void Query::applyUpdates() {
             const QVariantList args =
                 d->rowArguments(st.parsed.occurrences, *p.newValues, *p.oldValues);
             for (int i = 0; i < args.size(); ++i)
-                st.query->bindValue(i, Database::toDb(args.at(i)));
+                st.query->bindValue(i, target.bindable(args.at(i)));
             ok = st.query->exec();
         }
         if (!ok)
