@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "DbUrl.h"
+#include "SearchIndexes.h"
 #include "SqlScript.h"
 
 #include <QDir>
@@ -149,6 +150,7 @@ void SchemaInstaller::installInto(Database db, bool demo) {
                       file(QStringLiteral("vocabulary_pg.sql")), target);
     }
     runStatements(db, QStringLiteral("schema.sql"), file(QStringLiteral("schema.sql")), target);
+    SearchIndexes::create(db);
 
     const QString routinesText =
         SqlScript::selectBackend(file(QStringLiteral("routines.sql")), target);
@@ -249,7 +251,7 @@ QList<std::pair<QString, bool>> SchemaInstaller::indexes(const Database& db) {
                             {schema, name});
         result.append({schema + QLatin1Char('.') + name, found.toLongLong() > 0});
     }
-    return result;
+    return result + SearchIndexes::present(db);
 }
 
 void SchemaInstaller::install(const QString& urlText, const Options& options) {
