@@ -927,22 +927,24 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
     QTest::newRow("Iniciado, accented small letters stay small")
         << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true;
     QTest::newRow("Iniciado, as typed")
-        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << false;
+        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << true;
     QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2}
-                              << false;
+                              << true;
+    QTest::newRow("Contendo, two letters")
+        << Contendo << Upper << "zz" << QList<qlonglong>{1} << false;
 }
 
 // The statement the lookup runs lets the planner take the search index of the column through
-// the derived table: the trigram index on PostgreSQL for every LIKE in upper case, the index on
-// UPPER(nome) on SQLite for "Iniciado" in upper case ("Contendo" reads every row there). The rows
-// are those of the LIKE alone.
+// the derived table: the trigram index on PostgreSQL for every LIKE in upper case; on SQLite the
+// NOCASE index for a prefix and the trigram table for three or more characters, whatever the
+// letter case (one or two characters read every row there). The rows are those of the LIKE
+// alone.
 void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(int, op);
     QFETCH(int, mode);
     QFETCH(QString, text);
     QFETCH(QList<qlonglong>, rows);
     QFETCH(bool, indexedOnSqlite);
-    Q_UNUSED(indexedOnSqlite); // SQLite has no index on UPPER(nome) yet: see db/README.md
 
     Database db = m_db->db();
     db.exec(QStringLiteral(
@@ -999,6 +1001,12 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
                                      : joined.contains(QStringLiteral("ix_material_nome_trgm"));
         QVERIFY2(indexed == (mode == Upper),
+                 qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
+    } else {
+        QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.contains(QStringLiteral("SCAN vorta_mat.material")) != indexedOnSqlite,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     }
 }
