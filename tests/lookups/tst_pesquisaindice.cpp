@@ -270,6 +270,17 @@ void TstPesquisaIndice::hostWritesKeepTheIndex() {
         QCOMPARE(found(LetterCase::Upper, c.op, c.text, true), c.rows);
         QCOMPARE(found(LetterCase::Upper, c.op, c.text, false), c.rows);
     }
+
+    // Emptied and made again over the rows already there (a database from before the index),
+    // the index finds the same.
+    m_db->db().exec(QStringLiteral("INSERT INTO vorta_mat.material_nome_busca "
+                                   "(material_nome_busca) VALUES ('delete-all')"));
+    m_db->db().exec(QStringLiteral("DELETE FROM vorta_mat.material_nome_busca_extra"));
+    QCOMPARE(found(LetterCase::Upper, QStringLiteral("Contendo"), QStringLiteral("gueira"), true),
+             QList<qlonglong>{});
+    SearchIndexes::create(m_db->db());
+    for (const Case& c : cases)
+        QCOMPARE(found(LetterCase::Upper, c.op, c.text, true), c.rows);
 }
 
 void TstPesquisaIndice::indexedColumnOnlyForStraightColumns_data() {
