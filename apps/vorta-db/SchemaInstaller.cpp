@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vorta {
 
 namespace {
@@ -211,8 +213,17 @@ QStringList SchemaInstaller::tables(const Database& db) {
                 db.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
                                        "'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
                             .arg(schema));
-            while (q.next())
-                result << schema + QLatin1Char('.') + q.value(0).toString();
+            while (q.next()) {
+                // The search indexes' tables (and FTS5's own) are indexes, not the module's data.
+                const QString name = q.value(0).toString();
+                const bool searchIndex =
+                    std::any_of(SearchIndexes::columns().begin(), SearchIndexes::columns().end(),
+                                [&](const SearchIndexes::Column& c) {
+                                    return c.schema == schema && name.startsWith(c.ftsTable());
+                                });
+                if (!searchIndex)
+                    result << schema + QLatin1Char('.') + name;
+            }
         }
     } else {
         QSqlQuery q = db.exec(QStringLiteral(

@@ -917,21 +917,23 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qlonglong>>("rows");
     QTest::addColumn<bool>("indexedOnSqlite");
+    QTest::addColumn<bool>("indexedOnPostgres");
 
     constexpr int Iniciado = 0;
     constexpr int Contendo = 2;
     QTest::newRow("Iniciado, typed in lower case")
-        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true;
+        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true << true;
     QTest::newRow("Iniciado, accented capitals")
-        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true;
+        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true << true;
     QTest::newRow("Iniciado, accented small letters stay small")
-        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true;
+        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true << true;
     QTest::newRow("Iniciado, as typed")
-        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << true;
-    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2}
+        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << true << false;
+    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2} << true
                               << true;
+    // No trigram in two letters: every row is read on both.
     QTest::newRow("Contendo, two letters")
-        << Contendo << Upper << "zz" << QList<qlonglong>{1} << false;
+        << Contendo << Upper << "zz" << QList<qlonglong>{1} << false << false;
 }
 
 // The statement the lookup runs lets the planner take the search index of the column through
@@ -945,6 +947,7 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(QString, text);
     QFETCH(QList<qlonglong>, rows);
     QFETCH(bool, indexedOnSqlite);
+    QFETCH(bool, indexedOnPostgres);
 
     Database db = m_db->db();
     db.exec(QStringLiteral(
@@ -1000,7 +1003,7 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         const QString joined = plan.join(QLatin1Char('\n'));
         const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
                                      : joined.contains(QStringLiteral("ix_material_nome_trgm"));
-        QVERIFY2(indexed == (mode == Upper),
+        QVERIFY2(indexed == indexedOnPostgres,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     } else {
         QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
