@@ -536,6 +536,8 @@ CREATE INDEX ix_solicitacao_compra_anexos ON vorta_mat.solicitacao_compra_anexos
 -- ---------------------------------------------------------------------------------------
 -- Search indexes of the lookups: the searched column upper-cased, as the lookup's "Maiúsculas"
 -- condition compares it (UPPER("nome") LIKE ...), for the large lookup tables.
+-- SQLite's (a trigram table kept by triggers, an extra-rows table and a NOCASE index per
+-- column) are made by the installer after this file: see apps/vorta-db/SearchIndexes.h.
 -- ---------------------------------------------------------------------------------------
 -- @pg
 -- Trigrams serve "Contendo" and "Iniciado" alike (LIKE '%x%' and 'x%'); pg_trgm ships with the

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "DbUrl.h"
+#include "SearchIndexes.h"
 #include "SqlScript.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace vorta {
 
@@ -149,6 +152,7 @@ void SchemaInstaller::installInto(Database db, bool demo) {
                       file(QStringLiteral("vocabulary_pg.sql")), target);
     }
     runStatements(db, QStringLiteral("schema.sql"), file(QStringLiteral("schema.sql")), target);
+    SearchIndexes::create(db);
 
     const QString routinesText =
         SqlScript::selectBackend(file(QStringLiteral("routines.sql")), target);
@@ -209,8 +213,17 @@ QStringList SchemaInstaller::tables(const Database& db) {
                 db.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
                                        "'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
                             .arg(schema));
-            while (q.next())
-                result << schema + QLatin1Char('.') + q.value(0).toString();
+            while (q.next()) {
+                // The search indexes' tables (and FTS5's own) are indexes, not the module's data.
+                const QString name = q.value(0).toString();
+                const bool searchIndex =
+                    std::any_of(SearchIndexes::columns().begin(), SearchIndexes::columns().end(),
+                                [&](const SearchIndexes::Column& c) {
+                                    return c.schema == schema && name.startsWith(c.ftsTable());
+                                });
+                if (!searchIndex)
+                    result << schema + QLatin1Char('.') + name;
+            }
         }
     } else {
         QSqlQuery q = db.exec(QStringLiteral(
@@ -249,7 +262,7 @@ QList<std::pair<QString, bool>> SchemaInstaller::indexes(const Database& db) {
                             {schema, name});
         result.append({schema + QLatin1Char('.') + name, found.toLongLong() > 0});
     }
-    return result;
+    return result + SearchIndexes::present(db);
 }
 
 void SchemaInstaller::install(const QString& urlText, const Options& options) {

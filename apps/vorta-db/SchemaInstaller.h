@@ -36,7 +36,8 @@ public:
     // Every table of the module's schemas, "schema.table", sorted.
     static QStringList tables(const Database& db);
     // Every index schema.sql declares for the database's backend, "schema.index", with whether
-    // the database has it (the lookups' search indexes among them).
+    // the database has it (the lookups' search indexes among them), and on SQLite the tables,
+    // index and triggers of the lookups' search indexes (SearchIndexes).
     static QList<std::pair<QString, bool>> indexes(const Database& db);
     // The text of one built-in file of db/ (schema.sql, routines.sql...).
     static QString file(const QString& name);

@@ -15,6 +15,7 @@
 #include "PesquisaSearchBar.h"
 #include "Query.h"
 #include "SchemaInstaller.h"
+#include "SearchIndexes.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -92,20 +93,26 @@ int materialCount() {
     return n > 0 ? n : 1000000;
 }
 
-// The materials, their search index built after them (faster than row by row), then the
+// The materials, their search indexes built after them (faster than row by row), then the
 // statistics the planner reads.
 void generate(const Database& db, int materials) {
-    const QString index = db.isSQLite() ? QStringLiteral("ix_material_nome_upper")
-                                        : QStringLiteral("ix_material_nome_trgm");
+    if (db.isSQLite()) {
+        // Without the triggers that keep the search index row by row; built whole below.
+        for (const SearchIndexes::Column& c : SearchIndexes::columns()) {
+            if (c.table != QLatin1String("material"))
+                continue;
+            for (const QString& trigger : c.triggers())
+                db.exec(QStringLiteral("DROP TRIGGER %1.%2").arg(c.schema, trigger));
+        }
+        db.exec(QString::fromUtf8(kInsert).arg(materials - 1));
+        SearchIndexes::create(db);
+        db.exec(QStringLiteral("ANALYZE"));
+        return;
+    }
+    const QString index = QStringLiteral("ix_material_nome_trgm");
     const QString definition =
-        db.isSQLite()
-            ? db.scalar(QStringLiteral("SELECT sql FROM vorta_mat.sqlite_master WHERE name = ?"),
-                        {index})
-                  .toString()
-                  .replace(QStringLiteral("INDEX ix_"), QStringLiteral("INDEX vorta_mat.ix_"))
-            : db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ?"),
-                        {index})
-                  .toString();
+        db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ?"), {index})
+            .toString();
     if (!definition.isEmpty())
         db.exec(QStringLiteral("DROP INDEX vorta_mat.%1").arg(index));
     db.exec(QString::fromUtf8(kInsert).arg(materials - 1));
@@ -241,7 +248,8 @@ int main(int argc, char** argv) {
         if (before) {
             db.startTransaction();
             if (db.isSQLite()) {
-                db.exec(QStringLiteral("DROP INDEX IF EXISTS vorta_mat.ix_material_nome_upper"));
+                // Without its trigram table the lookup searches as it did.
+                db.exec(QStringLiteral("DROP TABLE vorta_mat.material_nome_busca"));
             } else {
                 // The indexes belong to the login role.
                 db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));

@@ -245,10 +245,14 @@ void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
     const Field* field = Query->findField(bar.ComboBox1->currentData().toString());
     if (!field || bar.ComboBox1->currentIndex() < 0)
         throw Error(PesquisaSql::tr("Escolha a coluna da pesquisa."));
-    const SqlCompare::Condition condition =
-        PesquisaSql::conditionLine(*field, bar.letterCase(), bar.operatorKey(),
-                                   bar.Word_Search->text(), Query->database().isSQLite());
+    // A value the search refuses leaves the rows shown as they were.
+    SqlCompare::Condition condition = PesquisaSql::conditionLine(
+        *field, bar.letterCase(), bar.operatorKey(), bar.Word_Search->text());
     Query->close();
+    if (const auto indexed =
+            PesquisaSql::indexedColumn(Query->database(), Query->sqlText(), field->name()))
+        condition = PesquisaSql::conditionLine(*field, bar.letterCase(), bar.operatorKey(),
+                                               bar.Word_Search->text(), indexed);
     StatementMarkers::putCondition(Query->sql(), condition.sql);
     // The caller's own values stay bound: their names are still in the statement.
     SqlCompare::bindValues(Query->params(), condition.values);

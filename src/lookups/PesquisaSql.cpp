@@ -1,7 +1,14 @@
 #include "PesquisaSql.h"
 
+#include "Database.h"
 #include "DatabaseError.h"
 #include "Field.h"
+#include "Params.h"
+#include "SqliteSession.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 
@@ -156,9 +163,28 @@ QString PesquisaSql::prefixEnd(const QString& prefix) {
     return {};
 }
 
+namespace {
+
+QString quoted(const QString& identifier) {
+    return StatementMarkers::quoteIdentifier(identifier);
+}
+
+// The column values of the rows the trigram index holds PHRASE in, and of the extra rows.
+QString trigramCandidates(const IndexedColumn& ix, const QString& phraseParam) {
+    return QStringLiteral("SELECT %1 FROM %2.%3 WHERE %3 MATCH :%4 UNION ALL ")
+        .arg(quoted(ix.column), quoted(ix.schema), quoted(ix.ftsTable()), phraseParam);
+}
+
+QString extraCandidates(const IndexedColumn& ix) {
+    return QStringLiteral("SELECT %1 FROM %2.%3 WHERE rowid IN (SELECT id FROM %2.%4)")
+        .arg(quoted(ix.column), quoted(ix.schema), quoted(ix.table), quoted(ix.extraTable()));
+}
+
+} // namespace
+
 SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase letterCase,
                                                  const QString& op, const QString& text,
-                                                 bool prefixRange) {
+                                                 const std::optional<IndexedColumn>& indexed) {
     const SqlCompare::Comparison c = comparisonOf(op);
     if (field.kind() == FieldKind::DateTime) {
         // A day as the user types it, compared as a date-time: no text form of the column.
@@ -181,16 +207,82 @@ SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase 
     SqlCompare::Condition condition;
     condition.sql = QStringLiteral("WHERE %1 %2").arg(column, predicate.comparison);
     condition.values.insert(valueParam(), predicate.value);
-    const QString prefix = trimmed(typed);
-    const QString end = prefixEnd(prefix);
-    if (prefixRange && c == SqlCompare::Comparison::StartsWith && field.isText() &&
-        !end.isEmpty()) {
-        condition.sql += QStringLiteral(" AND %1 >= :%2 AND %1 < :%3")
-                             .arg(column, rangeFromParam(), rangeToParam());
-        condition.values.insert(rangeFromParam(), prefix);
-        condition.values.insert(rangeToParam(), end);
+    if (!indexed || !field.isText() || !SqlCompare::isLike(c))
+        return condition;
+
+    // Candidates first: the comparison above then reads only them. The index folds case as
+    // UPPER and LOWER do, ASCII letters included, so the phrase goes as typed; characters it
+    // does not fold alike are the extra rows'.
+    const QString phrase = trimmed(typed);
+    const qsizetype length = phrase.toUcs4().size();
+    qsizetype ascii = 0;
+    while (ascii < phrase.size() && phrase.at(ascii).unicode() < 0x80)
+        ++ascii;
+    const QString name = quoted(field.name());
+    QString candidates;
+    if (c == SqlCompare::Comparison::StartsWith && (ascii >= 3 || (ascii > 0 && length < 3))) {
+        // NOCASE compares the ASCII letters as lower case: so are the bounds. Any other
+        // character whose case is an ASCII letter makes its row an extra one.
+        const QString from = asciiLower(phrase.left(ascii));
+        condition.values.insert(rangeFromParam(), from);
+        condition.values.insert(rangeToParam(), prefixEnd(from));
+        candidates = QStringLiteral("(%1 COLLATE NOCASE >= :%2 AND %1 COLLATE NOCASE < :%3 OR "
+                                    "%1 COLLATE NOCASE IN (%4))")
+                         .arg(name, rangeFromParam(), rangeToParam(), extraCandidates(*indexed));
+    } else if (length >= 3) {
+        QString quotedPhrase = phrase;
+        quotedPhrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        condition.values.insert(phraseParam(), QLatin1Char('"') + quotedPhrase + QLatin1Char('"'));
+        candidates =
+            QStringLiteral("%1 COLLATE NOCASE IN (%2%3)")
+                .arg(name, trigramCandidates(*indexed, phraseParam()), extraCandidates(*indexed));
+    } else {
+        return condition; // one or two characters: every row is read anyway
     }
+    condition.sql =
+        QStringLiteral("WHERE %1 AND %2 %3").arg(candidates, column, predicate.comparison);
     return condition;
+}
+
+std::optional<IndexedColumn> PesquisaSql::indexedColumn(const Database& db, const QString& sqlText,
+                                                        const QString& fieldName) {
+    if (!db.isSQLite())
+        return std::nullopt;
+    const SqliteSession* session = SqliteSession::of(db.connection().driver());
+    if (!session)
+        return std::nullopt;
+    // Prepared, not run: SQLite tells where each result column comes from.
+    const QByteArray sql = parseSql(sqlText).text.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(session->handle(), sql.constData(), int(sql.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    std::optional<IndexedColumn> found;
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        if (QString::fromUtf8(sqlite3_column_name(statement, i))
+                .compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        const char* schema = sqlite3_column_database_name(statement, i);
+        const char* table = sqlite3_column_table_name(statement, i);
+        const char* column = sqlite3_column_origin_name(statement, i);
+        if (schema && table && column)
+            found = IndexedColumn{QString::fromUtf8(schema), QString::fromUtf8(table),
+                                  QString::fromUtf8(column)};
+        break;
+    }
+    sqlite3_finalize(statement);
+    if (!found)
+        return std::nullopt;
+    const qlonglong present =
+        db.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name IN (?, ?)")
+                      .arg(quoted(found->schema)),
+                  {found->ftsTable(), found->extraTable()})
+            .toLongLong();
+    if (present != 2)
+        return std::nullopt;
+    return found;
 }
 
 QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderField) {

@@ -8,9 +8,24 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace vorta {
 
+class Database;
 class Field;
+
+// The table column a lookup's field reads, when SQLite keeps a trigram search index of it
+// ("<table>_<column>_busca" with its "_extra" table and the NOCASE index, made by vorta-db).
+struct IndexedColumn {
+    QString schema;
+    QString table;
+    QString column;
+    QString ftsTable() const {
+        return table + QLatin1Char('_') + column + QStringLiteral("_busca");
+    }
+    QString extraTable() const { return ftsTable() + QStringLiteral("_extra"); }
+};
 
 // How a lookup is driven: picking only, or with the search bar.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
@@ -41,8 +56,10 @@ public:
     // The bounds of the range that narrows a prefix search on SQLite.
     static QString rangeFromParam() { return QStringLiteral("PESQUISA_DE"); }
     static QString rangeToParam() { return QStringLiteral("PESQUISA_ATE"); }
+    // The phrase a trigram search index is asked for on SQLite.
+    static QString phraseParam() { return QStringLiteral("PESQUISA_TRECHO"); }
     static QStringList reservedParams() {
-        return {valueParam(), dayEndParam(), rangeFromParam(), rangeToParam()};
+        return {valueParam(), dayEndParam(), rangeFromParam(), rangeToParam(), phraseParam()};
     }
 
     // The operator keys, in the order of the lookup dialogs of the current generation.
@@ -77,13 +94,18 @@ public:
     static QString columnExpression(const Field& field, LetterCase letterCase, bool like);
     // "WHERE <column> <comparison>" with the values to bind: the text converted for the
     // letter-case mode, or on a date-time column a day typed dd/mm/yyyy (whatever the letter
-    // case; vorta::Error "Data Inválida!" when it is not one). With PREFIXRANGE (SQLite, whose
-    // text compares byte by byte), "Iniciado" on a text column also bounds the column between
-    // the prefix and the next string that does not start with it: LIKE cannot use an index on
-    // the expression, a range can, and the LIKE still decides.
+    // case; vorta::Error "Data Inválida!" when it is not one). With INDEXED (SQLite), a text
+    // search also picks its candidate rows through the search index of that column: a prefix
+    // by a NOCASE range of its ASCII part, three or more characters by the trigram index; the
+    // rows of the index's extra table always. The comparison itself still decides, so the
+    // rows found are exactly those of the plain condition.
     static SqlCompare::Condition conditionLine(const Field& field, LetterCase letterCase,
                                                const QString& op, const QString& text,
-                                               bool prefixRange = false);
+                                               const std::optional<IndexedColumn>& indexed = {});
+    // SQLite: the indexed table column FIELDNAME of the statement SQLTEXT reads, when it reads
+    // one straight (not through an expression) and its search index is there.
+    static std::optional<IndexedColumn> indexedColumn(const Database& db, const QString& sqlText,
+                                                      const QString& fieldName);
     // The least string greater than every string that starts with PREFIX, in code point
     // order; empty when there is none (an empty prefix).
     static QString prefixEnd(const QString& prefix);

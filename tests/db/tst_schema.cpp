@@ -69,6 +69,7 @@ class TstSchema : public QObject {
     Q_OBJECT
 private slots:
     void initCheckAndRefuseWithoutForce();
+    void checkReportsTheSearchIndexes_data();
     void checkReportsTheSearchIndexes();
     void sqlPrintsRowsDatesAndNulls();
     void sqlReportsTheDriverErrorWithExitOne();
@@ -107,25 +108,46 @@ void TstSchema::initCheckAndRefuseWithoutForce() {
     QCOMPARE(r.out, QStringLiteral("n\n0\n"));
 }
 
+void TstSchema::checkReportsTheSearchIndexes_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("drop");
+    if (postgres()) {
+        QTest::newRow("trigram index") << "vorta_mat.ix_material_nome_trgm"
+                                       << "DROP INDEX vorta_mat.ix_material_nome_trgm";
+        return;
+    }
+    QTest::newRow("index") << "vorta_mat.ix_material_grupo"
+                           << "DROP INDEX vorta_mat.ix_material_grupo";
+    QTest::newRow("trigram table") << "vorta_mat.material_nome_busca"
+                                   << "DROP TABLE vorta_mat.material_nome_busca";
+    QTest::newRow("extra rows") << "vorta_fis.conta_contabil_descricao_busca_extra"
+                                << "DROP TABLE vorta_fis.conta_contabil_descricao_busca_extra";
+    QTest::newRow("prefix index") << "vorta_ger.ix_objeto_custo_descricao_busca"
+                                  << "DROP INDEX vorta_ger.ix_objeto_custo_descricao_busca";
+    QTest::newRow("trigger") << "vorta_rh.tr_funcionario_nome_busca_upd"
+                             << "DROP TRIGGER vorta_rh.tr_funcionario_nome_busca_upd";
+}
+
 void TstSchema::checkReportsTheSearchIndexes() {
+    QFETCH(QString, object);
+    QFETCH(QString, drop);
     Target t;
     Run r = vortaDb({QStringLiteral("init"), t.url});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QString index = postgres() ? QStringLiteral("vorta_mat.ix_material_nome_trgm")
-                                     : QStringLiteral("vorta_mat.ix_material_grupo");
     r = vortaDb({QStringLiteral("check"), t.url});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(index)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tpresente\n").arg(object)),
+             qPrintable(r.out));
     QVERIFY(r.out.contains(
         QStringLiteral("índice vorta_mat.ix_solicitacao_compra_material\tpresente")));
 
     // A database that lost one still opens, but the check says which and fails.
-    r = vortaDb({QStringLiteral("sql"), t.url, QStringLiteral("DROP INDEX %1").arg(index)});
+    r = vortaDb({QStringLiteral("sql"), t.url, drop});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     r = vortaDb({QStringLiteral("check"), t.url});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tausente\n").arg(index)), qPrintable(r.out));
-    QVERIFY2(r.err.contains(index), qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("índice %1\tausente\n").arg(object)), qPrintable(r.out));
+    QVERIFY2(r.err.contains(object), qPrintable(r.err));
 }
 
 void TstSchema::sqlPrintsRowsDatesAndNulls() {

@@ -962,32 +962,37 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qlonglong>>("rows");
     QTest::addColumn<bool>("indexedOnSqlite");
+    QTest::addColumn<bool>("indexedOnPostgres");
 
     constexpr int Iniciado = 0;
     constexpr int Contendo = 2;
     QTest::newRow("Iniciado, typed in lower case")
-        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true;
+        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true << true;
     QTest::newRow("Iniciado, accented capitals")
-        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true;
+        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true << true;
     QTest::newRow("Iniciado, accented small letters stay small")
-        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true;
+        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true << true;
     QTest::newRow("Iniciado, as typed")
-        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << false;
-    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2}
-                              << false;
+        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << true << false;
+    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2} << true
+                              << true;
+    // No trigram in two letters: every row is read on both.
+    QTest::newRow("Contendo, two letters")
+        << Contendo << Upper << "zz" << QList<qlonglong>{1} << false << false;
 }
 
 // The statement the lookup runs lets the planner take the search index of the column through
-// the derived table: the trigram index on PostgreSQL for every LIKE in upper case, the index on
-// UPPER(nome) on SQLite for "Iniciado" in upper case ("Contendo" reads every row there). The rows
-// are those of the LIKE alone.
+// the derived table: the trigram index on PostgreSQL for every LIKE in upper case; on SQLite the
+// NOCASE index for a prefix and the trigram table for three or more characters, whatever the
+// letter case (one or two characters read every row there). The rows are those of the LIKE
+// alone.
 void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(int, op);
     QFETCH(int, mode);
     QFETCH(QString, text);
     QFETCH(QList<qlonglong>, rows);
     QFETCH(bool, indexedOnSqlite);
-    Q_UNUSED(indexedOnSqlite); // SQLite has no index on UPPER(nome) yet: see db/README.md
+    QFETCH(bool, indexedOnPostgres);
 
     Database db = m_db->db();
     db.exec(QStringLiteral(
@@ -1043,7 +1048,13 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         const QString joined = plan.join(QLatin1Char('\n'));
         const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
                                      : joined.contains(QStringLiteral("ix_material_nome_trgm"));
-        QVERIFY2(indexed == (mode == Upper),
+        QVERIFY2(indexed == indexedOnPostgres,
+                 qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
+    } else {
+        QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.contains(QStringLiteral("SCAN vorta_mat.material")) != indexedOnSqlite,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     }
 }

@@ -264,6 +264,11 @@ void Query::fetchPendingRows(int count) {
     d->readPending(count);
 }
 
+void Query::fetchPendingRowsFor(int count, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    d->readPending(count, &deadline);
+}
+
 int Query::execSql() {
     const Database target = d->resolveDb();
     d->syncParams();

@@ -89,6 +89,9 @@ public:
     bool hasPendingRows() const;
     // Reads up to COUNT more rows (all when negative).
     void fetchPendingRows(int count = -1);
+    // The same, stopping early once MILLISECONDS have gone by: a view reading in the background
+    // between the user's keys takes small pieces, however slowly the server sends the rows.
+    void fetchPendingRowsFor(int count, int milliseconds);
     // Runs a statement that returns no rows; the number of rows it affected.
     int execSql();
     // Reruns the statement and keeps the current row number where it still exists.

@@ -5,6 +5,7 @@
 #include "Query.h"
 #include "UpdateSql.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSqlQuery>
 
@@ -81,7 +82,8 @@ struct QueryPrivate {
     std::unique_ptr<QSqlQuery> pending;
     Database pendingDb;
     // Reads up to LIMIT more rows (every row when negative) and appends them.
-    void readPending(qsizetype limit);
+    // Up to LIMIT rows (all when negative), fewer when DEADLINE passes first.
+    void readPending(qsizetype limit, const QDeadlineTimer* deadline = nullptr);
     // Gives the rest of the result up unread.
     void dropPending();
     // Every row read: what needs all of them (the last row, a search, an edit) calls this.

@@ -128,13 +128,16 @@ void QueryPrivate::dropPending() {
     pending.reset();
 }
 
-void QueryPrivate::readPending(qsizetype limit) {
+void QueryPrivate::readPending(qsizetype limit, const QDeadlineTimer* deadline) {
     if (!pending)
         return;
     const int first = int(rows.size());
     std::vector<Row> more;
     bool exhausted = false;
     while (limit < 0 || qsizetype(more.size()) < limit) {
+        // The clock is read every few rows only: it costs more than a row of a local server.
+        if (deadline && more.size() % 32 == 31 && deadline->hasExpired())
+            break;
         if (!pending->next()) {
             exhausted = true;
             break;

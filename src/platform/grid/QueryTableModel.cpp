@@ -10,8 +10,10 @@
 namespace vorta {
 
 namespace {
-// Rows read per piece in the background: a few milliseconds, so typing never waits on them.
+// Rows read per piece in the background: a few milliseconds, so typing never waits on them;
+// and never longer than this, however slowly the server sends them.
 constexpr int kBackgroundRows = 2048;
+constexpr int kBackgroundMilliseconds = 15;
 } // namespace
 
 QueryTableModel::QueryTableModel(QObject* parent)
@@ -20,7 +22,7 @@ QueryTableModel::QueryTableModel(QObject* parent)
     m_background->setInterval(0);
     connect(m_background, &QTimer::timeout, this, [this] {
         if (m_query && m_query->hasPendingRows())
-            guard([&] { m_query->fetchPendingRows(kBackgroundRows); });
+            guard([&] { m_query->fetchPendingRowsFor(kBackgroundRows, kBackgroundMilliseconds); });
     });
 }
 

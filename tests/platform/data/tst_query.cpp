@@ -1267,6 +1267,7 @@ void TstQuery::onDemandReadsTheRestWhenAsked_data() {
     QTest::newRow("next past the rows read") << "next";
     QTest::newRow("locate") << "locate";
     QTest::newRow("fetchPendingRows") << "fetch";
+    QTest::newRow("fetchPendingRowsFor") << "fetch for";
     QTest::newRow("edit") << "edit";
 }
 
@@ -1306,6 +1307,15 @@ void TstQuery::onDemandReadsTheRestWhenAsked() {
         QCOMPARE(q.recordCount(), first + 10);
         QVERIFY(q.hasPendingRows());
         q.fetchPendingRows();
+    } else if (how == QLatin1String("fetch for")) {
+        // Time up already: a short piece, but a piece; with time enough, the count decides.
+        q.fetchPendingRowsFor(1000, 0);
+        const int piece = q.recordCount() - first;
+        QVERIFY2(piece > 0 && piece < 100, qPrintable(QString::number(piece)));
+        q.fetchPendingRowsFor(1000, 60000);
+        QCOMPARE(q.recordCount(), first + piece + 1000);
+        while (q.hasPendingRows())
+            q.fetchPendingRowsFor(1000, 60000);
     } else {
         q.setReadOnly(false);
         q.edit();
