@@ -105,6 +105,11 @@ void openPostgres(const DbUrl& url, const QString& name) {
     // database by vorta-db init, and the time zone is the server's.
 }
 
+bool isPostgresConnection(const QString& name) {
+    return QSqlDatabase::contains(name) &&
+           QSqlDatabase::database(name, false).driverName() == QLatin1String("QPSQL");
+}
+
 PGconn* postgresHandle(const QSqlDatabase& db) {
     const QVariant v = db.driver()->handle();
     // Qt registers the type under the struct's own name.
@@ -396,7 +401,12 @@ QString Database::errorText(const QSqlError& error) {
 
 QString Database::failureText(const QSqlError& error) const {
     const QString text = errorText(error);
-    if (!connectionLost())
+    // PostgreSQL names a session the server ends (administrator, shutdown, lost link) by its
+    // SQLSTATE before the driver notices the connection is gone.
+    const QString state = error.nativeErrorCode();
+    const bool ended = state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+                       state == QLatin1String("57P02") || state == QLatin1String("57P03");
+    if (!(ended && isPostgresConnection(m_name)) && !connectionLost())
         return text;
     return connectionLostMessage() + QLatin1Char('\n') + text;
 }

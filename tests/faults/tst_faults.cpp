@@ -808,11 +808,11 @@ void TstFaults::sessionKilledInTheMiddle() {
     // Every failure, the first and those of whatever the user did next, says what happened.
     // The sequence reader reports any failure of its own as a missing sequence.
     for (const ErrorForms::Shown& shown : std::as_const(errors.shown))
-        QVERIFY2(shown.text.contains(kConexaoPerdida) ||
-                     shown.text == QLatin1String("Sequence "
-                                                 "VORTA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS não "
-                                                 "existe!"),
-                 qPrintable(errors.describe()));
+        QVERIFY2(
+            shown.text.contains(kConexaoPerdida) ||
+                shown.text ==
+                    QStringLiteral("Sequence VORTA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS não existe!"),
+            qPrintable(errors.describe()));
     QVERIFY2(errors.shown.first().text.contains(kConexaoPerdida), qPrintable(errors.describe()));
     QCOMPARE(snapshotFresh(), before);
 }
