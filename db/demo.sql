@@ -625,3 +625,10 @@ INSERT INTO vorta_fis.lancamento_pendente (id_lancamento_pendente, codigo_empres
     (3, 2, add_days(trunc_day(sysdate()), -2), 9921, 'REQUISIÇÃO', 'RM 0088', 'Período contábil fechado para a data do lançamento.', 0),
     (4, 1, add_days(trunc_day(sysdate()), -1), 48220, 'NF SAÍDA', '000.045.118', NULL, 0),
     (5, 1, add_days(trunc_day(sysdate()), -30), 47001, 'NF ENTRADA', '000.122.901', 'Centro de custo inativo no lançamento.', 1);
+
+-- User texts for a database that cannot take a write: no room left, or opened read-only.
+INSERT INTO vorta.erro_padrao (id_erro_padrao, padrao, mensagem, prioridade) VALUES
+    (60, '%database or disk is full%', 'Não há espaço no banco de dados para gravar; nada foi gravado. Libere espaço em disco ou procure o suporte.', 20),
+    (61, '%No space left on device%', 'Não há espaço no banco de dados para gravar; nada foi gravado. Libere espaço em disco ou procure o suporte.', 20),
+    (62, '%attempt to write a readonly database%', 'O banco de dados está aberto somente para leitura; nada foi gravado. Procure o suporte.', 20),
+    (63, '%read-only transaction%', 'O banco de dados está aberto somente para leitura; nada foi gravado. Procure o suporte.', 20);

@@ -170,6 +170,22 @@ QLabel* legenda(QWidget* parent, const char* name, const QColor& color) {
     return label;
 }
 
+// Runs ACTION, then AFTER however ACTION ended. When ACTION failed, a failure of AFTER (the
+// connection may be what failed) is dropped: ACTION's is the one the user must read, and a
+// second exception must never leave a scope that is already unwinding.
+void eDepois(const std::function<void()>& action, const std::function<void()>& after) {
+    try {
+        action();
+    } catch (...) {
+        try {
+            after();
+        } catch (...) {
+        }
+        throw;
+    }
+    after();
+}
+
 bool vazio(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
@@ -712,14 +728,13 @@ void TF_SolicitacaoCompraLoteDetalhe::btnAdicionarSolicitacaoClick(QObject*) {
         return;
     gravaCabecalhoAntes();
     Q_SolicitacaoCompra->cancelUpdates();
-    const auto reabre = qScopeGuard([this] {
-        if (Q_SolicitacaoCompra->isEditing())
-            Q_SolicitacaoCompra->cancel();
-        reabreItens();
-    });
-    m_tela->vOrigem = QStringLiteral("L");
-    m_tela->setModoOperacao(_modoOperacao);
-    m_tela->NovoRegistro(Q_SolicitacaoCompra);
+    eDepois(
+        [this] {
+            m_tela->vOrigem = QStringLiteral("L");
+            m_tela->setModoOperacao(_modoOperacao);
+            m_tela->NovoRegistro(Q_SolicitacaoCompra);
+        },
+        [this] { cancelaEReabreItens(); });
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::btnModificaSolicitacaoClick(QObject*) {
@@ -728,43 +743,51 @@ void TF_SolicitacaoCompraLoteDetalhe::btnModificaSolicitacaoClick(QObject*) {
     gravaCabecalhoAntes();
     Query& q = *Q_SolicitacaoCompra;
     q.cancelUpdates();
-    const auto reabre = qScopeGuard([this] {
-        if (Q_SolicitacaoCompra->isEditing())
-            Q_SolicitacaoCompra->cancel();
-        reabreItens();
-    });
-    // The item is found again by its key after the list is read anew (a position or a
-    // bookmark would point at another item when rows came or went meanwhile).
-    const bool tinhaItem = !q.isEmpty() && q.recNo() >= 0;
-    QVariantList chave;
-    if (tinhaItem)
-        chave = {q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).value(),
-                 q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value()};
-    q.disableControls();
-    {
-        const auto libera = qScopeGuard([&q] { q.enableControls(); });
-        reabreItens();
-        if (tinhaItem &&
-            !q.locate(QStringLiteral("ANO_SOLICITACAO;NUMERO_SOLICITACAO"), QVariant(chave)))
-            return; // gone meanwhile: the list shows what is left
-    }
-    m_tela->vOrigem = QStringLiteral("L");
-    m_tela->setModoOperacao(_modoOperacao);
-    // On an empty list this starts a new item, as editing an empty data set does.
-    m_tela->AlteraRegistro(&q);
+    eDepois(
+        [this, &q] {
+            // The item is found again by its key after the list is read anew (a position or a
+            // bookmark would point at another item when rows came or went meanwhile).
+            const bool tinhaItem = !q.isEmpty() && q.recNo() >= 0;
+            QVariantList chave;
+            if (tinhaItem)
+                chave = {q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).value(),
+                         q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value()};
+            q.disableControls();
+            {
+                const auto libera = qScopeGuard([&q] { q.enableControls(); });
+                reabreItens();
+                if (tinhaItem && !q.locate(QStringLiteral("ANO_SOLICITACAO;NUMERO_SOLICITACAO"),
+                                           QVariant(chave)))
+                    return; // gone meanwhile: the list shows what is left
+            }
+            m_tela->vOrigem = QStringLiteral("L");
+            m_tela->setModoOperacao(_modoOperacao);
+            // On an empty list this starts a new item, as editing an empty data set does.
+            m_tela->AlteraRegistro(&q);
+        },
+        [this] { cancelaEReabreItens(); });
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::btnExcluiSolicitacaoClick(QObject*) {
     if (!itemLiberado(btnExcluiSolicitacao))
         return;
     gravaCabecalhoAntes();
-    const auto reabre = qScopeGuard([this] { reabreItens(); });
-    if (Q_SolicitacaoCompra->isEmpty()) {
-        Dialogs::messageDlg(tr("ATENÇÃO! Não existem solicitações para excluir."),
-                            Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
-        return;
-    }
-    m_tela->ExcluiRegistro(Q_SolicitacaoCompra);
+    eDepois(
+        [this] {
+            if (Q_SolicitacaoCompra->isEmpty()) {
+                Dialogs::messageDlg(tr("ATENÇÃO! Não existem solicitações para excluir."),
+                                    Dialogs::Kind::Warning, Dialogs::Buttons::Ok);
+                return;
+            }
+            m_tela->ExcluiRegistro(Q_SolicitacaoCompra);
+        },
+        [this] { reabreItens(); });
+}
+
+void TF_SolicitacaoCompraLoteDetalhe::cancelaEReabreItens() {
+    if (Q_SolicitacaoCompra->isEditing())
+        Q_SolicitacaoCompra->cancel();
+    reabreItens();
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::Q_SolicitacaoCompraAfterInsert(Query& DataSet) {

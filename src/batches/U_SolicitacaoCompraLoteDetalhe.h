@@ -136,6 +136,8 @@ private:
     bool itemLiberado(const QWidget* botao) const;
     void gravaCabecalhoAntes();
     void reabreItens();
+    // Drops an item row left in edit, then reads the items again.
+    void cancelaEReabreItens();
     QVariant empresaDoLote() const;
     void pesquisa(DbEdit* editor, const QString& campo, const char* sql);
     void fechaLote();

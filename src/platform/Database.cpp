@@ -57,10 +57,6 @@ QHash<QString, PendingReader>& pendingReaders() {
     return readers;
 }
 
-QString driverText(const QSqlError& error) {
-    return Database::errorText(error);
-}
-
 QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
@@ -88,7 +84,7 @@ void openSqlite(const DbUrl& url, const QString& name, const ConnectOptions& opt
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         throw ConnectionError(QStringLiteral("Não foi possível abrir %1: %2")
-                                  .arg(url.path, firstLine(driverText(db.lastError()))));
+                                  .arg(url.path, firstLine(Database::errorText(db.lastError()))));
     SqliteSetup::prepare(db, dir.absolutePath(),
                          options.user.isEmpty()
                              ? qEnvironmentVariable("VORTA_DB_USER", QStringLiteral("DEMO"))
@@ -105,10 +101,16 @@ void openPostgres(const DbUrl& url, const QString& name) {
     db.setDatabaseName(url.database);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open())
-        throw ConnectionError(QStringLiteral("Não foi possível conectar a %1: %2")
-                                  .arg(url.toString(), firstLine(driverText(db.lastError()))));
+        throw ConnectionError(
+            QStringLiteral("Não foi possível conectar a %1: %2")
+                .arg(url.toString(), firstLine(Database::errorText(db.lastError()))));
     // Nothing is set on the session: what every connection needs (search_path) is set on the
     // database by vorta-db init, and the time zone is the server's.
+}
+
+bool isPostgresConnection(const QString& name) {
+    return QSqlDatabase::contains(name) &&
+           QSqlDatabase::database(name, false).driverName() == QLatin1String("QPSQL");
 }
 
 PGconn* postgresHandle(const QSqlDatabase& db) {
@@ -199,8 +201,11 @@ QSqlDatabase Database::connection() const {
     // is refused here instead of racing the owner.
     if (!isOwnThread())
         throw DatabaseError(QStringLiteral("Conexão %1 usada fora da sua thread").arg(m_name));
-    if (!isAttached())
+    if (!isAttached()) {
+        if (connectionLost())
+            throw DatabaseError(connectionLostMessage());
         throw DatabaseError(QStringLiteral("Banco de dados não conectado"));
+    }
     return QSqlDatabase::database(m_name, false);
 }
 
@@ -238,15 +243,15 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
     if (args.isEmpty()) {
         // PostgreSQL cannot PREPARE DDL, so a statement without arguments runs as it is.
         if (!q.exec(sql))
-            throw DatabaseError(driverText(q.lastError()));
+            throw DatabaseError(failureText(q.lastError()));
         return q;
     }
     if (!q.prepare(sql))
-        throw DatabaseError(driverText(q.lastError()));
+        throw DatabaseError(failureText(q.lastError()));
     for (const QVariant& a : args)
         q.addBindValue(bindable(a));
     if (!q.exec())
-        throw DatabaseError(driverText(q.lastError()));
+        throw DatabaseError(failureText(q.lastError()));
     return q;
 }
 
@@ -469,9 +474,9 @@ void Database::startTransaction() {
         // would each wait for the other's lock upgrade.
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw DatabaseError(driverText(q.lastError()));
+            throw DatabaseError(failureText(q.lastError()));
     } else if (!db.transaction()) {
-        throw DatabaseError(driverText(db.lastError()));
+        throw DatabaseError(failureText(db.lastError()));
     }
     state->open = ++state->lastStarted;
 }
@@ -489,7 +494,7 @@ void Database::commit() {
         state->lastCommitted = id;
         return;
     }
-    const QString text = driverText(db.lastError());
+    const QString text = failureText(db.lastError());
     // A commit that fails ends the transaction on both backends: PostgreSQL has already
     // rolled it back; SQLite keeps it open (a deferred key, a busy reader), so it goes here.
     if (serverInTransaction(db).value_or(false))
@@ -512,7 +517,7 @@ void Database::rollback() {
     state->lastRolledBack = state->open;
     state->open = 0;
     if (!db.rollback())
-        throw DatabaseError(driverText(db.lastError()));
+        throw DatabaseError(failureText(db.lastError()));
 }
 
 bool Database::inTransaction() const {
@@ -556,6 +561,35 @@ QString Database::errorText(const QSqlError& error) {
     if (text.isEmpty())
         text = error.text();
     return text.trimmed();
+}
+
+QString Database::failureText(const QSqlError& error) const {
+    const QString text = errorText(error);
+    // PostgreSQL names a session the server ends (administrator, shutdown, lost link) by its
+    // SQLSTATE before the driver notices the connection is gone.
+    const QString state = error.nativeErrorCode();
+    const bool ended = state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+                       state == QLatin1String("57P02") || state == QLatin1String("57P03");
+    if (!(ended && isPostgresConnection(m_name)) && !connectionLost())
+        return text;
+    return connectionLostMessage() + QLatin1Char('\n') + text;
+}
+
+bool Database::connectionLost() const {
+    if (m_name.isEmpty() || !isOwnThread() || !QSqlDatabase::contains(m_name))
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isOpen())
+        return true;
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return false;
+    PGconn* conn = postgresHandle(db);
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+QString Database::connectionLostMessage() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre "
+                          "novamente; se o problema continuar, procure o suporte.");
 }
 
 QString Database::dateTimeText(const QDateTime& dt) {

@@ -116,6 +116,14 @@ public:
     static QString dateTimeText(const QDateTime& dt);
     // The driver's own text of a failure (the raw message the error form shows).
     static QString errorText(const QSqlError& error);
+    // The text a failure of a statement on this connection is raised with: the driver's own,
+    // after a plain explanation when the connection itself is gone (the server ended the
+    // session), since the database can then no longer give the user's text for it.
+    QString failureText(const QSqlError& error) const;
+    // True when the connection was made but can no longer be used: closed, or its session
+    // ended by the server.
+    bool connectionLost() const;
+    static QString connectionLostMessage();
     // Accepts 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm[:ss[.zzz]]' and the ISO 'T' form.
     static QDateTime parseDateTimeText(const QString& text, bool* ok = nullptr,
                                        Qt::TimeSpec timeSpec = Qt::LocalTime);

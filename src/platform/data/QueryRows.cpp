@@ -157,7 +157,7 @@ void QueryPrivate::readPending(qsizetype limit, const QDeadlineTimer* deadline) 
         const QSqlError error = pending->lastError();
         dropPending();
         if (error.isValid())
-            throw DatabaseError(Database::errorText(error));
+            throw DatabaseError(pendingDb.failureText(error));
     }
     if (more.empty())
         return;

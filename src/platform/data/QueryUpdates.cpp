@@ -126,7 +126,7 @@ void Query::applyUpdates() {
                 st.query = std::make_unique<QSqlQuery>(target.connection());
                 st.query->setForwardOnly(true);
                 if (!st.parsed.occurrences.isEmpty() && !st.query->prepare(st.parsed.text))
-                    throw DatabaseError(Database::errorText(st.query->lastError()));
+                    throw DatabaseError(target.failureText(st.query->lastError()));
             }
         }
         if (st.empty)
@@ -142,7 +142,7 @@ void Query::applyUpdates() {
             ok = st.query->exec();
         }
         if (!ok)
-            throw DatabaseError(Database::errorText(st.query->lastError()));
+            throw DatabaseError(target.failureText(st.query->lastError()));
         d->update->checkRowsAffected(p.kind, st.query->numRowsAffected());
     }
     guard.commit();
