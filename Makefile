@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings stop the build (STRICT=OFF only reports them, e.g. with a newer compiler).
+STRICT    ?= ON
 
 .PHONY: run test build setup demo clean format bench
 
@@ -10,7 +12,7 @@ setup:
 	@scripts/setup
 
 build: setup
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_STRICT_WARNINGS=$(STRICT) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 demo: build
