@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Query.h"
+#include "UiDriving.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -17,14 +18,9 @@
 
 namespace vorta::test::detailgrid {
 
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
-};
+using test::ErrorRecorder;
+using test::focus;
+using test::typeInto;
 
 // The caller's list of items (items 1 Parafuso and 2 Arruela; item 1 has a part, so the
 // server refuses to delete it), with its update statements.
@@ -51,19 +47,6 @@ struct Lista {
     }
     bool locate(qlonglong id) { return query.locate(QStringLiteral("id"), id); }
 };
-
-inline void typeInto(QWidget* edit, const QString& text) {
-    edit->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), edit);
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
-        line->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-inline void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
 
 // What the read-only edit touches: enabled states of the buttons and menu items, the plain
 // grid's read-only flag.

@@ -246,14 +246,14 @@ void TstDetailGrid2::saveFinishesTheTypedEdit() {
     bool openAfterSave = true;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
-        typeInto(screen.edtQtde, QStringLiteral("-1"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("-1")));
         save();
         stayedOpen = screen.isVisible();
         focusAfterRefusal = QApplication::focusWidget();
         itemsAfterRefusal = itemCount();
         exitsAfterRefusal = screen.qtdeExits;
-        typeInto(screen.edtQtde, QStringLiteral("3"));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("3")));
         save();
         openAfterSave = screen.isVisible();
         if (openAfterSave)
@@ -284,10 +284,10 @@ void TstDetailGrid2::newAndSaveAreTheScreens() {
     QList<int> afterNovo;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
         QTest::keyClick(screen.edtNome, Qt::Key_Insert);
         afterNovo = {screen.gravaCalls, screen.novoCalls, screen.shows};
-        typeInto(screen.edtNome, QStringLiteral("Pino"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Pino")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.NovoRegistro(&lista.query);
@@ -312,14 +312,14 @@ void TstDetailGrid2::refusedSaveStaysInEdit() {
     QString dbNomeAfterRefusal;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Parafuso"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Parafuso")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
         stayedOpen = screen.isVisible();
         stateAfterRefusal = lista.query.state();
         nomeAfterRefusal = lista.query.fieldByName(QStringLiteral("nome")).asString();
         transactionLeftOpen = db().inTransaction();
         dbNomeAfterRefusal = nomeOf(2);
-        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.AlteraRegistro(&lista.query);
@@ -421,8 +421,8 @@ void TstDetailGrid2::readOnlyEditThenInsert() {
     driver.whenModal([&](QWidget*) {
         QTRY_VERIFY(!screen.B_Grava->isEnabled());
         locked = lockStates(screen);
-        typeInto(screen.edtNome, QStringLiteral("Mudado"));
-        typeInto(screen.edtQtde, QStringLiteral("1"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Mudado")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("1")));
         QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
     });
     screen.AlteraRegistro(&lista.query);
@@ -482,9 +482,9 @@ void TstDetailGrid2::closeWithChanges() {
     QList<bool> openAfterEachClose;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         if (leaveField)
-            focus(screen.mmoObs);
+            QVERIFY(focus(screen.mmoObs));
         for (int i = 0; i < std::max<qsizetype>(1, answers.size()) && screen.isVisible(); ++i) {
             QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
             openAfterEachClose << screen.isVisible();
@@ -558,12 +558,12 @@ void TstDetailGrid2::enterAsTab() {
     auto* grid = qobject_cast<DbGrid*>(w);
     if (grid)
         grid->setCurrentIndex(grid->model()->index(0, startColumn));
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     if (expectedColumn >= 0)
         QCOMPARE(grid->currentIndex().column(), expectedColumn);
-    focus(screen.mmoObs);
+    QVERIFY(focus(screen.mmoObs));
     QTest::keyClicks(screen.mmoObs, QStringLiteral("a"));
     QTest::keyClick(screen.mmoObs, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), screen.mmoObs);

@@ -255,8 +255,8 @@ void TstDetailGrid5::insertSaves() {
     driver.whenModal([&](QWidget*) {
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
         focusedAtShow = QApplication::focusWidget();
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
-        typeInto(screen.edtQtde, QStringLiteral("5"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("5")));
         if (byShortcut)
             QTest::keySequence(screen.edtQtde, QKeySequence(Qt::CTRL | Qt::Key_S));
         else
@@ -282,11 +282,11 @@ void TstDetailGrid5::saveAndNewPreparesTheNextRecord() {
     Query::State stateAfterNovo = Query::State::Inactive;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
         QTest::mouseClick(screen.B_Novo, Qt::LeftButton);
         showsAfterNovo = screen.shows;
         stateAfterNovo = lista.query.state();
-        typeInto(screen.edtNome, QStringLiteral("Pino"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Pino")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.NovoRegistro(&lista.query);
@@ -319,14 +319,14 @@ void TstDetailGrid5::refusedSaveStaysInEdit() {
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
         // Parafuso exists: the unique key refuses it on the server.
-        typeInto(screen.edtNome, QStringLiteral("Parafuso"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Parafuso")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
         stayedOpen = screen.isVisible();
         stateAfterRefusal = lista.query.state();
         nomeAfterRefusal = lista.query.fieldByName(QStringLiteral("nome")).asString();
         transactionLeftOpen = db().inTransaction();
         dbNomeAfterRefusal = nomeOf(insert ? 10 : 2);
-        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     if (insert)
@@ -358,14 +358,14 @@ void TstDetailGrid5::exitRefusalStopsTheSave() {
     int exitsAfterRefusal = -1;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
-        typeInto(screen.edtQtde, QStringLiteral("-1"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("-1")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
         stayedOpen = screen.isVisible();
         focusAfterRefusal = QApplication::focusWidget();
         itemsAfterRefusal = itemCount();
         exitsAfterRefusal = screen.qtdeExits;
-        typeInto(screen.edtQtde, QStringLiteral("3"));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("3")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.NovoRegistro(&lista.query);
@@ -477,7 +477,7 @@ void TstDetailGrid5::readOnlyEditThenInsert() {
         QTRY_VERIFY(!screen.B_Grava->isEnabled());
         locked = lockStates(screen);
         // Edit controls stay editable; nothing can be saved.
-        typeInto(screen.edtNome, QStringLiteral("Mudado"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Mudado")));
         QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
     });
     screen.AlteraRegistro(&lista.query);
@@ -585,7 +585,7 @@ void TstDetailGrid5::closeWithChanges() {
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
         if (!question.isEmpty())
-            typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+            QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         for (int i = 0; i < std::max<qsizetype>(1, answers.size()) && screen.isVisible(); ++i) {
             if (byEscape)
                 QTest::keyClick(screen.edtNome, Qt::Key_Escape);
@@ -662,7 +662,7 @@ void TstDetailGrid5::enterAsTab() {
     auto* grid = qobject_cast<DbGrid*>(w);
     if (grid)
         grid->setCurrentIndex(grid->model()->index(0, startColumn));
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     if (expectedColumn >= 0) {
@@ -671,7 +671,7 @@ void TstDetailGrid5::enterAsTab() {
     }
 
     // A memo keeps its Enter.
-    focus(screen.mmoObs);
+    QVERIFY(focus(screen.mmoObs));
     QTest::keyClicks(screen.mmoObs, QStringLiteral("a"));
     QTest::keyClick(screen.mmoObs, Qt::Key_Return);
     QTest::keyClicks(screen.mmoObs, QStringLiteral("b"));
@@ -762,7 +762,7 @@ void TstDetailGrid5::firstTabFieldIsTheDesignTimeControl() {
             QTRY_VERIFY(QApplication::focusWidget() != nullptr);
             focusedAtShow << QApplication::focusWidget();
             // Left elsewhere: the next show must not start there.
-            focus(screen.mmoObs);
+            QVERIFY(focus(screen.mmoObs));
             QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
         });
     screen.NovoRegistro(&lista.query);
@@ -833,7 +833,7 @@ void TstDetailGrid5::itemGridKeysWinWhileTheGridHasTheFocus() {
     QList<int> counts;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        focus(screen.DBGridPartes);
+        QVERIFY(focus(screen.DBGridPartes));
         QTest::keyClick(screen.DBGridPartes, Qt::Key_Insert);
         QTest::keyClick(screen.DBGridPartes, Qt::Key_Delete, Qt::ControlModifier);
         counts << added << deleted << created;
@@ -842,7 +842,7 @@ void TstDetailGrid5::itemGridKeysWinWhileTheGridHasTheFocus() {
         QTest::keyClick(screen.DBGridPartes, Qt::Key_Insert);
         counts << added << created;
         // Elsewhere in the window Insert is the window's New (save and start another).
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
         QTest::keyClick(screen.edtNome, Qt::Key_Insert);
         counts << added << created;
         QTest::mouseClick(screen.B_Sair, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "DbGrid.h"
 #include "PesquisaSql.h"
 #include "Query.h"
+#include "UiDriving.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -103,13 +104,6 @@ inline void typeAndEnter(QLineEdit* box, const QString& text) {
     else
         typeText(box, text);
     QTest::keyClick(box, Qt::Key_Return);
-}
-
-inline void clickTitle(DbGrid* grid, int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A row below 0 double-clicks the empty area of the grid.

@@ -242,7 +242,7 @@ void TstPesquisaGlobal::titleSortAlternates() {
         typeAndEnter(f->Word_Search, QStringLiteral("a"));
         const int valor = f->DBGrid1->columnOfField(QStringLiteral("valor"));
         for (int click = 0; click < 3; ++click) {
-            clickTitle(f->DBGrid1, valor);
+            QVERIFY(clickTitle(f->DBGrid1, valor));
             orders << codes(f->Query);
             statements << f->Query->sqlText();
         }
@@ -277,7 +277,7 @@ void TstPesquisaGlobal::titleSortFailureRestoresStatement() {
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         typeAndEnter(f->Word_Search, QStringLiteral("sextavad"));
-        clickTitle(f->DBGrid1, 1);
+        QVERIFY(clickTitle(f->DBGrid1, 1));
         after = f->Query->sqlText();
         shown = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
@@ -302,7 +302,7 @@ void TstPesquisaGlobal::boundValuesAndLiteralText() {
         atOpen = codes(f->Query);
         typeAndEnter(f->Word_Search, QStringLiteral("c:\\"));
         searched = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         sorted = codes(f->Query);
         pattern = f->Query->paramByName(QStringLiteral("WordSearch")).asString();
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);

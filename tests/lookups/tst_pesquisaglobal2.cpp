@@ -251,7 +251,7 @@ void TstPesquisaGlobal2::titleSortKeepsSearch() {
         f->ComboBox2->setCurrentIndex(Contendo2);
         choose(f->RadioMaiuscula);
         typeAndEnter(f->Word_Search, QStringLiteral("sextavad"));
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         shown = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
@@ -286,7 +286,7 @@ void TstPesquisaGlobal2::boundValuesKeptBySearchAndSort() {
         f->ComboBox2->setCurrentIndex(Contendo2);
         typeAndEnter(f->Word_Search, QStringLiteral("50%"));
         searched = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         sorted = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });

@@ -412,7 +412,7 @@ void TstPesquisaGlobal5::quotedColumnNames() {
             offered << f->ComboBox1->itemText(i);
         for (int i = 0; i < f->DBGrid1->columnCount(); ++i)
             titles << f->DBGrid1->column(i).caption;
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(code));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(code)));
         sorted = f->Query->sql().constLast();
         order = codes(f->Query, code);
         search(f, name, Contendo, Upper, QStringLiteral("allen"));
@@ -563,7 +563,7 @@ void TstPesquisaGlobal5::sortAndSearchCombine() {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         for (const QString& step : steps) {
             if (step == QLatin1String("sort"))
-                clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+                QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
             else
                 search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("sextavad"));
         }
@@ -711,7 +711,7 @@ void TstPesquisaGlobal5::hourglassWhileSearchingAndSorting() {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
         restoredAfterSearch = QGuiApplication::overrideCursor() == nullptr;
-        clickTitle(f->DBGrid1, 1);
+        QVERIFY(clickTitle(f->DBGrid1, 1));
         restoredAfterSort = QGuiApplication::overrideCursor() == nullptr;
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
@@ -1033,7 +1033,7 @@ void TstPesquisaGlobal5::boundValuesRestrictSearchAndSort() {
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         atOpen = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("nome")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("nome"))));
         sorted = codes(f->Query);
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
         searched = codes(f->Query);
