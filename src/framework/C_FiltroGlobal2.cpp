@@ -6,6 +6,7 @@
 #include "DbEdit.h"
 #include "Dialogs.h"
 #include "FieldDataLink.h"
+#include "FormParts.h"
 #include "SqlCompare.h"
 #include "StatementMarkers.h"
 #include "WaitCursor.h"
@@ -22,7 +23,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTime>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -376,43 +376,21 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
     QryTeste->setDatabaseName(DatabaseAliases::dataBase());
 
-    // The toolbar frame.
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    // The screens' toolbar frame.
+    const ToolbarFrame toolbar = ToolbarFrame::create(this);
+    Panel_ToolBar = toolbar.Panel_ToolBar;
+    Panel_TopToolBar = toolbar.Panel_TopToolBar;
+    ToolBar1 = toolbar.ToolBar1;
+    Bevel_Panel = toolbar.Bevel_Panel;
     Panel_ToolBar->setGeometry(0, 0, 602, 37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    Panel_TopToolBar = new QFrame(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setGeometry(0, 0, 602, 5);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 5, 602, 30);
-    ToolBar1->setIconSize(QSize(0, 0));
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setGeometry(0, 34, 602, 3);
+    B_OK = toolbar.addButton(QStringLiteral("B_OK"));
+    B_Cancela = toolbar.addButton(QStringLiteral("B_Cancela"));
+    // Unlike a screen's buttons, the dialog's are reached with Tab.
+    for (QToolButton* b : {B_OK, B_Cancela})
+        b->setFocusPolicy(Qt::TabFocus);
 
     QFont bold = font();
     bold.setBold(true);
-    QPalette navy = palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    auto toolButton = [&](const char* name) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setFixedSize(65, 26);
-        b->setFont(bold);
-        b->setPalette(navy);
-        ToolBar1->addWidget(b);
-        return b;
-    };
-    B_OK = toolButton("B_OK");
-    B_Cancela = toolButton("B_Cancela");
 
     // The caption row: title, column captions and the navigator.
     Panel2 = new QFrame(this);

@@ -16,7 +16,6 @@
 class QFrame;
 class QLabel;
 class QScrollBar;
-class QToolBar;
 class QToolButton;
 
 namespace vorta {
@@ -191,7 +190,7 @@ public:
     QFrame* Panel_ToolBar;
     QFrame* Bevel_Panel;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
 
