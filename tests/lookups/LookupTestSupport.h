@@ -3,9 +3,12 @@
 // What the lookup suites share: a small table of items and the gestures of a user on a lookup
 // dialog (typing into the search box, clicking a title, double-clicking a row).
 #include "Database.h"
+#include "DatabaseAliases.h"
 #include "DbGrid.h"
+#include "ModalWatchdog.h"
 #include "PesquisaSql.h"
 #include "Query.h"
+#include "TestDatabase.h"
 #include "UiDriving.h"
 
 #include <QAbstractButton>
@@ -63,6 +66,25 @@ inline void createParts(const Database& db) {
                 row);
     }
 }
+
+// One lookup test's database, as "Data_Base" (the items and the parts, or the demo rows), and
+// the watchdog over its modal windows.
+struct LookupWorld {
+    TestDatabase database;
+    ModalWatchdog watchdog;
+
+    explicit LookupWorld(bool demo = false)
+        : database(demo ? TestDatabase::Seed::Demo : TestDatabase::Seed::Empty) {
+        if (!demo) {
+            createItems(database.db());
+            createParts(database.db());
+        }
+        DatabaseAliases::set(QStringLiteral("Data_Base"), database.db());
+    }
+    ~LookupWorld() { DatabaseAliases::remove(QStringLiteral("Data_Base")); }
+    LookupWorld(const LookupWorld&) = delete;
+    LookupWorld& operator=(const LookupWorld&) = delete;
+};
 
 inline const QString kParts =
     QStringLiteral("SELECT codigo, nome, valor, cadastro FROM vorta.t_peca /*prg# 9003*/");

@@ -47,8 +47,7 @@ private slots:
     void clientSize();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ModalWatchdog> m_watchdog;
+    std::unique_ptr<LookupWorld> m_world;
 };
 
 void TstPesquisaGlobal2::initTestCase() {
@@ -61,19 +60,13 @@ void TstPesquisaGlobal2::cleanupTestCase() {
 }
 
 void TstPesquisaGlobal2::init() {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
-    createItems(m_db->db());
-    createParts(m_db->db());
-    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
-    m_watchdog = std::make_unique<ModalWatchdog>();
+    m_world = std::make_unique<LookupWorld>();
 }
 
 void TstPesquisaGlobal2::cleanup() {
     QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_watchdog->closed();
-    m_watchdog.reset();
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_db.reset();
+    const QStringList closed = m_world->watchdog.closed();
+    m_world.reset();
     QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
 }
 
