@@ -648,24 +648,24 @@ void TstReport::failedSaveFromThePreviewIsShownAsTheModulesMessage() {
     const std::unique_ptr<QPrintPreviewDialog> dialog = report.createPreviewDialog();
     auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf"));
     QVERIFY(save);
+    // The pages cannot be made this time (the hook runs before every print).
+    report.setBeforePrint(
+        [](Report&) { throw Error(QStringLiteral("O logotipo da empresa não pôde ser lido")); });
 
-    const QString unwritable = pdfPath(QStringLiteral("no-such-folder/out.pdf"));
     MessageRecorder messages;
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
         auto* files = qobject_cast<QFileDialog*>(modal);
         QVERIFY2(files, qPrintable(ModalWatchdog::describe(modal)));
-        files->selectFile(unwritable);
+        files->selectFile(pdfPath(QStringLiteral("saved.pdf")));
         files->accept();
     });
     const ModalWatchdog watchdog(3000);
     save->trigger();
     QVERIFY(driver.finished());
     QVERIFY2(!watchdog.fired(), qPrintable(watchdog.closed().join(QLatin1Char('\n'))));
-    QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.last().text.contains(QStringLiteral("out.pdf")),
-             qPrintable(messages.last().text));
-    QVERIFY(!QFile::exists(unwritable));
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("O logotipo da empresa não pôde ser lido")});
 }
 
 void TstReport::failures() {
