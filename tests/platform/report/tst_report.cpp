@@ -658,7 +658,7 @@ void TstReport::failedSaveFromThePreviewIsShownAsTheModulesMessage() {
         auto* files = qobject_cast<QFileDialog*>(modal);
         QVERIFY2(files, qPrintable(ModalWatchdog::describe(modal)));
         files->selectFile(pdfPath(QStringLiteral("saved.pdf")));
-        files->accept();
+        QMetaObject::invokeMethod(files, "accept");
     });
     const ModalWatchdog watchdog(3000);
     save->trigger();
