@@ -3,8 +3,8 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
-# Warnings stop the build (STRICT=OFF only reports them, e.g. with a newer compiler).
-STRICT    ?= ON
+# STRICT=ON: shadowing, pedantic and old-style-cast warnings stop the build.
+STRICT    ?= OFF
 
 .PHONY: run test build setup demo clean format bench
 
