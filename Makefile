@@ -6,6 +6,8 @@ FUZZ_DIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+# STRICT=ON: shadowing, pedantic and old-style-cast warnings stop the build.
+STRICT    ?= OFF
 
 .PHONY: run test build setup demo clean format bench fuzz
 
@@ -13,7 +15,7 @@ setup:
 	@scripts/setup
 
 build: setup
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_STRICT_WARNINGS=$(STRICT) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 demo: build

@@ -638,8 +638,8 @@ void TF_SolicitacaoCompraLoteDetalhe::atualizaBotoes() {
                                   btnModificaSolicitacao,
                                   btnExcluiSolicitacao};
     const Query::State estado = MainTable->state();
-    const auto aplica = [&](bool data, bool tipo, bool demais) {
-        edtData->setEnabled(data);
+    const auto aplica = [&](bool dataEditavel, bool tipo, bool demais) {
+        edtData->setEnabled(dataEditavel);
         rdgTipoSolicitacao->setEnabled(tipo);
         for (QWidget* w : editaveis)
             w->setEnabled(demais);
@@ -986,14 +986,14 @@ void TF_SolicitacaoCompraLoteDetalhe::gravaRelatorio(const QVariant& relatorio) 
 
 // Writes the header's new stamps and the report (or its removal) in one transaction. On any
 // failure nothing is written and the header is back as it was read, in edit.
-void TF_SolicitacaoCompraLoteDetalhe::gravaSituacao(const QVariant& usuario, const QVariant& data,
+void TF_SolicitacaoCompraLoteDetalhe::gravaSituacao(const QVariant& usuario, const QVariant& quando,
                                                     const QString& situacao,
                                                     const QVariant& relatorio,
                                                     const std::function<void()>& antes) {
     if (!MainTable->isEditing())
         MainTable->edit();
     MainTable->fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setValue(usuario);
-    MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO")).setValue(data);
+    MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO")).setValue(quando);
     MainTable->fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).setValue(situacao);
     try {
         runSaveTransaction(MainTable->database(), [&] {

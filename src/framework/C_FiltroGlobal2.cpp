@@ -5,7 +5,7 @@
 #include "DatabaseError.h"
 #include "DbEdit.h"
 #include "Dialogs.h"
-#include "FieldDataLink.h"
+#include "FormParts.h"
 #include "SqlCompare.h"
 #include "StatementMarkers.h"
 #include "WaitCursor.h"
@@ -18,14 +18,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPalette>
-#include <QScrollBar>
 #include <QTime>
-#include <QToolBar>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -171,213 +166,6 @@ void createCriteriaTable(Query& query) {
     query.createInMemory();
 }
 
-// ------------------------------------------------------------------ FiltroComboBox
-
-FiltroComboBox::FiltroComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(new FieldDataLink(this)) {
-    setEditable(false);
-    m_link->onDataChange = [this] { showField(); };
-    m_link->watchFocus(this);
-    connect(this, &QComboBox::activated, this, guarded([this](int index) { picked(index); }));
-}
-
-FiltroComboBox::~FiltroComboBox() {
-    m_link->release();
-}
-
-void FiltroComboBox::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-void FiltroComboBox::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-Field* FiltroComboBox::field() const {
-    return m_link->field();
-}
-
-void FiltroComboBox::setItems(const QStringList& values, const QStringList& captions) {
-    clear();
-    for (int i = 0; i < values.size(); ++i)
-        addItem(captions.value(i, values.at(i)), values.at(i));
-    showField();
-}
-
-QString FiltroComboBox::captionOf(const QString& value) const {
-    const int index = findData(value);
-    return index >= 0 ? itemText(index) : value;
-}
-
-void FiltroComboBox::showField() {
-    const Field* f = m_link->field();
-    setCurrentIndex(f ? findData(f->asString().trimmed()) : -1);
-}
-
-void FiltroComboBox::picked(int index) {
-    const QString chosen = itemData(index).toString();
-    if (!m_link->edit()) {
-        m_link->reload();
-        return;
-    }
-    Field* f = m_link->field();
-    if (!f)
-        return;
-    f->setAsString(chosen);
-    if (currentIndex() != index)
-        setCurrentIndex(index);
-    emit changed();
-}
-
-// ------------------------------------------------------------------ FiltroCtrlGrid
-
-FiltroCtrlGrid::FiltroCtrlGrid(QWidget* parent)
-    : QWidget(parent), m_scroll(new QScrollBar(Qt::Vertical, this)) {
-    setAutoFillBackground(true);
-    m_scroll->setRange(0, 0);
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int top) { scrollTo(top); });
-}
-
-void FiltroCtrlGrid::setDataSource(DataSource* source) {
-    for (const auto& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        auto follow = [this] { followQuery(); };
-        m_connections << connect(source, &DataSource::stateChanged, this, follow)
-                      << connect(source, &DataSource::currentRowChanged, this, follow)
-                      << connect(source, &DataSource::fieldChanged, this, [this] { update(); });
-        if (Query* q = source->dataSet()) {
-            m_connections << connect(q, &Query::rowInserted, this, follow)
-                          << connect(q, &Query::rowRemoved, this, follow)
-                          << connect(q, &Query::rowsReset, this, follow);
-        }
-    }
-    followQuery();
-}
-
-void FiltroCtrlGrid::addPanelControl(QWidget* control, int left, int width,
-                                     const QString& fieldName) {
-    control->setParent(this);
-    m_controls.append({control, left, width, fieldName});
-    placeControls();
-}
-
-QRect FiltroCtrlGrid::panelRect(int row) const {
-    const int slot = row - m_top;
-    if (slot < 0 || slot >= m_rowCount)
-        return {};
-    return QRect(0, slot * m_panelHeight, width() - m_scroll->width(), m_panelHeight);
-}
-
-int FiltroCtrlGrid::rowsInQuery() const {
-    const Query* q = m_source ? m_source->dataSet() : nullptr;
-    return q && q->isActive() ? q->recordCount() : 0;
-}
-
-int FiltroCtrlGrid::currentPanelRow() const {
-    const Query* q = m_source ? m_source->dataSet() : nullptr;
-    if (!q || !q->isActive())
-        return -1;
-    // An empty table still shows its first panel: typing there adds the first row.
-    return q->recNo() < 0 ? 0 : q->recNo();
-}
-
-void FiltroCtrlGrid::followQuery() {
-    const int count = rowsInQuery();
-    m_scroll->setRange(0, std::max(0, count - m_rowCount));
-    const int current = currentPanelRow();
-    if (current >= 0) {
-        if (current < m_top)
-            m_top = current;
-        else if (current >= m_top + m_rowCount)
-            m_top = current - m_rowCount + 1;
-    }
-    m_top = std::clamp(m_top, 0, std::max(0, count - m_rowCount));
-    {
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(m_top);
-    }
-    placeControls();
-    update();
-}
-
-void FiltroCtrlGrid::scrollTo(int top) {
-    m_top = std::clamp(top, 0, std::max(0, rowsInQuery() - m_rowCount));
-    placeControls();
-    update();
-}
-
-void FiltroCtrlGrid::placeControls() {
-    const QRect panel = panelRect(currentPanelRow());
-    for (const auto& c : std::as_const(m_controls)) {
-        if (panel.isNull()) {
-            c.control->hide();
-            continue;
-        }
-        const int h = std::min(c.control->sizeHint().height(), m_panelHeight - 4);
-        c.control->setGeometry(c.left, panel.top() + (m_panelHeight - h) / 2, c.width, h);
-        c.control->show();
-    }
-}
-
-QString FiltroCtrlGrid::shownText(int row, const QString& field) const {
-    const Query* q = m_source ? m_source->dataSet() : nullptr;
-    if (!q || field.isEmpty())
-        return {};
-    const Field* f = q->findField(field);
-    return f ? q->displayTextAt(row, f->index()).trimmed() : QString();
-}
-
-void FiltroCtrlGrid::resizeEvent(QResizeEvent*) {
-    const int w = m_scroll->sizeHint().width();
-    m_scroll->setGeometry(width() - w, 0, w, height());
-    placeControls();
-}
-
-void FiltroCtrlGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const int count = rowsInQuery();
-    const int current = currentPanelRow();
-    const int panelWidth = width() - m_scroll->width();
-    for (int slot = 0; slot < m_rowCount; ++slot) {
-        const int row = m_top + slot;
-        const QRect rect(0, slot * m_panelHeight, panelWidth, m_panelHeight);
-        if (row == current)
-            painter.fillRect(rect, palette().color(QPalette::AlternateBase));
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (row >= count || row == current)
-            continue;
-        painter.setPen(palette().color(QPalette::Text));
-        for (const auto& c : std::as_const(m_controls)) {
-            const QRect cell(c.left + 4, rect.top(), c.width - 8, rect.height());
-            QString text = shownText(row, c.fieldName);
-            if (const auto* combo = qobject_cast<const FiltroComboBox*>(c.control))
-                text = combo->captionOf(text);
-            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
-        }
-    }
-}
-
-void FiltroCtrlGrid::mousePressEvent(QMouseEvent* event) {
-    guard([&] {
-        const int row = m_top + int(event->position().y()) / m_panelHeight;
-        Query* q = m_source ? m_source->dataSet() : nullptr;
-        if (!q || !q->isActive() || row >= q->recordCount())
-            return;
-        q->setRecNo(row);
-    });
-}
-
-void FiltroCtrlGrid::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps != 0)
-        m_scroll->setValue(m_scroll->value() - steps);
-    event->accept();
-}
-
 // ------------------------------------------------------------------ TF_FiltroGlobal2
 
 const QStringList& TF_FiltroGlobal2::operadores() {
@@ -412,43 +200,21 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
     QryTeste->setDatabaseName(DatabaseAliases::dataBase());
 
-    // The toolbar frame.
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    // The screens' toolbar frame.
+    const ToolbarFrame toolbar = ToolbarFrame::create(this);
+    Panel_ToolBar = toolbar.Panel_ToolBar;
+    Panel_TopToolBar = toolbar.Panel_TopToolBar;
+    ToolBar1 = toolbar.ToolBar1;
+    Bevel_Panel = toolbar.Bevel_Panel;
     Panel_ToolBar->setGeometry(0, 0, 602, 37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    Panel_TopToolBar = new QFrame(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setGeometry(0, 0, 602, 5);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 5, 602, 30);
-    ToolBar1->setIconSize(QSize(0, 0));
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setGeometry(0, 34, 602, 3);
+    B_OK = toolbar.addButton(QStringLiteral("B_OK"));
+    B_Cancela = toolbar.addButton(QStringLiteral("B_Cancela"));
+    // Unlike a screen's buttons, the dialog's are reached with Tab.
+    for (QToolButton* b : {B_OK, B_Cancela})
+        b->setFocusPolicy(Qt::TabFocus);
 
     QFont bold = font();
     bold.setBold(true);
-    QPalette navy = palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    auto toolButton = [&](const char* name) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setFixedSize(65, 26);
-        b->setFont(bold);
-        b->setPalette(navy);
-        ToolBar1->addWidget(b);
-        return b;
-    };
-    B_OK = toolButton("B_OK");
-    B_Cancela = toolButton("B_Cancela");
 
     // The caption row: title, column captions and the navigator.
     Panel2 = new QFrame(this);
@@ -483,17 +249,17 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 77, 602, 232);
-    DBCtrlGrid1 = new FiltroCtrlGrid(Panel1);
+    DBCtrlGrid1 = new DbCtrlGrid(Panel1);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setRowCount(8);
     DBCtrlGrid1->setPanelHeight(29);
     DBCtrlGrid1->setGeometry(0, 0, 602, 8 * 29);
 
-    DBComboBox3 = new FiltroComboBox(DBCtrlGrid1);
+    DBComboBox3 = new DbComboBox(DBCtrlGrid1);
     DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
-    DBComboBox1 = new FiltroComboBox(DBCtrlGrid1);
+    DBComboBox1 = new DbComboBox(DBCtrlGrid1);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    DBComboBox2 = new FiltroComboBox(DBCtrlGrid1);
+    DBComboBox2 = new DbComboBox(DBCtrlGrid1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
     DBEdit1 = new DbEdit(DBCtrlGrid1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
@@ -527,8 +293,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : Retranslatable<QDialog>(pa
 
     connectGuarded(B_OK, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_OK1Click);
     connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_FiltroGlobal2::B_Cancela1Click);
-    connectGuarded(DBComboBox2, &FiltroComboBox::changed, this,
-                   &TF_FiltroGlobal2::DBComboBox2Change);
+    connectGuarded(DBComboBox2, &DbComboBox::changed, this, &TF_FiltroGlobal2::DBComboBox2Change);
     connectGuarded(DBNavigator1Insert, &QToolButton::clicked, this,
                    &TF_FiltroGlobal2::insertCriterion);
     connectGuarded(DBNavigator1Delete, &QToolButton::clicked, this,

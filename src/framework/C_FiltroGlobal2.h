@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DataSource.h"
+#include "DbComboBox.h"
+#include "DbCtrlGrid.h"
 #include "Language.h"
 #include "Query.h"
 #include "UpdateSql.h"
@@ -15,49 +17,17 @@
 
 class QFrame;
 class QLabel;
-class QScrollBar;
-class QToolBar;
 class QToolButton;
 
 namespace vorta {
 
 class DbEdit;
-class FieldDataLink;
 
 // The criteria of the global filter: five text columns (CONECTOR 2, CAMPO 30, OPERADOR 15,
 // VALOR1 40, VALOR2 40), rows in memory only. Closes the query, declares the columns and opens
 // it empty; calling it again empties it. The filter dialog and the list screens that remember
 // criteria between runs use the same shape.
 void createCriteriaTable(Query& query);
-
-// A list-only drop-down bound to a text field (VCL's DBComboBox with csDropDownList): shows the
-// field's value, and the user's pick goes straight into the field (the query goes into edit).
-class FiltroComboBox : public QComboBox {
-    Q_OBJECT
-
-public:
-    explicit FiltroComboBox(QWidget* parent = nullptr);
-    ~FiltroComboBox() override;
-
-    void setDataSource(DataSource* source);
-    void setDataField(const QString& name);
-    Field* field() const;
-    // Replaces the list of values the field may take, each shown by its caption (the value
-    // itself when no caption is given), then shows the field's value again.
-    void setItems(const QStringList& values, const QStringList& captions = {});
-    // What the list shows for VALUE (the value itself when the list does not have it).
-    QString captionOf(const QString& value) const;
-
-signals:
-    // The user picked an item and the field holds it (VCL's OnChange).
-    void changed();
-
-private:
-    void showField();
-    void picked(int index);
-
-    FieldDataLink* m_link;
-};
 
 class TF_FiltroGlobal2;
 
@@ -94,57 +64,6 @@ struct FiltroCriterioInvalido {};
 FiltroCondicao condicaoDosCriterios(const QList<FiltroCriterio>& criterios, const Query& tabela,
                                     const QStringList& nomesOcupados);
 
-// The repeating row panel (VCL's DBCtrlGrid): one panel per criterion row, a fixed number of
-// them visible. The current row carries the live controls; the others show their values.
-// Clicking a panel makes its row current.
-class FiltroCtrlGrid : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit FiltroCtrlGrid(QWidget* parent = nullptr);
-
-    void setDataSource(DataSource* source);
-    void setRowCount(int rows) { m_rowCount = rows; }
-    int rowCount() const { return m_rowCount; }
-    void setPanelHeight(int height) { m_panelHeight = height; }
-    int panelHeight() const { return m_panelHeight; }
-    // A control of the current panel, its x position and width in the panel, and the field
-    // whose value the other panels show at that place.
-    void addPanelControl(QWidget* control, int left, int width, const QString& fieldName);
-    // The first row shown.
-    int topRow() const { return m_top; }
-    // Where the panel of ROW is, in this widget's coordinates (null when not visible).
-    QRect panelRect(int row) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    struct PanelControl {
-        QWidget* control;
-        int left;
-        int width;
-        QString fieldName;
-    };
-    int rowsInQuery() const;
-    int currentPanelRow() const;
-    void followQuery();
-    void placeControls();
-    void scrollTo(int top);
-    QString shownText(int row, const QString& field) const;
-
-    QPointer<DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
-    QScrollBar* m_scroll;
-    QList<PanelControl> m_controls;
-    int m_rowCount = 8;
-    int m_panelHeight = 29;
-    int m_top = 0;
-};
-
 // The global filter dialog: the user builds criteria (column, operator, value, AND/OR) and
 // Filtro rewrites the list screen's main query with them behind its WHERE marker line.
 class TF_FiltroGlobal2 : public Retranslatable<QDialog> {
@@ -176,12 +95,12 @@ public:
     Query* Q_Criterio;
     UpdateSql* Upd_Criterio;
     QFrame* Panel1;
-    FiltroCtrlGrid* DBCtrlGrid1;
-    FiltroComboBox* DBComboBox1; // CAMPO
-    FiltroComboBox* DBComboBox2; // OPERADOR
-    DbEdit* DBEdit1;             // VALOR1
-    DbEdit* DBEdit2;             // VALOR2
-    FiltroComboBox* DBComboBox3; // CONECTOR
+    DbCtrlGrid* DBCtrlGrid1;
+    DbComboBox* DBComboBox1; // CAMPO
+    DbComboBox* DBComboBox2; // OPERADOR
+    DbEdit* DBEdit1;         // VALOR1
+    DbEdit* DBEdit2;         // VALOR2
+    DbComboBox* DBComboBox3; // CONECTOR
     QFrame* Panel2;
     QLabel* Label5;
     QLabel* Label1;
@@ -194,7 +113,7 @@ public:
     QFrame* Panel_ToolBar;
     QFrame* Bevel_Panel;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
 

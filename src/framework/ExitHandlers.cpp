@@ -14,9 +14,10 @@ void ExitHandlers::bind(DbEdit* edit, QObject* context, Handler handler) {
     if (connected)
         return;
     connectGuarded(edit, &DbEdit::exited, context, [this, edit] {
-        const Handler handler = m_handlers.value(edit).handler;
-        if (handler)
-            handler(edit);
+        // The handler bound now, not the one of the first binding.
+        const Handler current = m_handlers.value(edit).handler;
+        if (current)
+            current(edit);
     });
 }
 

@@ -94,10 +94,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     check.width = 41;
     DBGrid1->addColumn(check);
     for (int i = 1; i <= LastDataColumn; ++i) {
-        GridColumn data;
-        data.width = i == 1 ? 80 : 100;
-        data.visible = false;
-        DBGrid1->addColumn(data);
+        GridColumn dataColumn;
+        dataColumn.width = i == 1 ? 80 : 100;
+        dataColumn.visible = false;
+        DBGrid1->addColumn(dataColumn);
     }
     GridColumn active;
     active.visible = false;

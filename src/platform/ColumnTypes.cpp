@@ -116,15 +116,20 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
 
 } // namespace
 
-FieldKind kindOfValue(const QVariant& v) {
-    switch (v.typeId()) {
+FieldKind kindOfType(int typeId) {
+    switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::Bool:
         return FieldKind::Integer;
     case QMetaType::Double:
+    case QMetaType::Float:
         return FieldKind::Float;
     case QMetaType::QByteArray:
         return FieldKind::Blob;
@@ -132,9 +137,16 @@ FieldKind kindOfValue(const QVariant& v) {
     case QMetaType::QDateTime:
         return FieldKind::DateTime;
     default:
-        return Database::fromDb(v).typeId() == QMetaType::QDateTime ? FieldKind::DateTime
-                                                                    : FieldKind::Text;
+        return FieldKind::Text;
     }
+}
+
+FieldKind kindOfValue(const QVariant& v) {
+    const FieldKind kind = kindOfType(v.typeId());
+    if (kind != FieldKind::Text)
+        return kind;
+    return Database::fromDb(v).typeId() == QMetaType::QDateTime ? FieldKind::DateTime
+                                                                : FieldKind::Text;
 }
 
 std::vector<ColumnType> columnTypes(const QSqlQuery& query) {

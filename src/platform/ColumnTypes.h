@@ -24,7 +24,13 @@ struct ColumnType {
 // ("VARCHAR(60)", "NUMERIC(15,4)", "TIMESTAMP"), PostgreSQL's type, other drivers' Qt type.
 std::vector<ColumnType> columnTypes(const QSqlQuery& query);
 
-// The kind of a column without a declared type, from one of its values.
+// The kind a value of this Qt type stands for, by its type alone: integers (bool too), floating
+// point, bytes, dates and date-times; Text for anything else. The one place that sorts values
+// by type.
+FieldKind kindOfType(int typeId);
+
+// The kind of a column without a declared type, from one of its values (a text holding a
+// stored date-time counts as a date-time).
 FieldKind kindOfValue(const QVariant& value);
 
 } // namespace vorta

@@ -1,5 +1,6 @@
 #include "SqliteSession.h"
 
+#include "ColumnTypes.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "SqlScript.h"
@@ -45,24 +46,21 @@ void setResult(sqlite3_context* ctx, const QVariant& value) {
         sqlite3_result_null(ctx);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
+    switch (kindOfType(value.typeId())) {
+    case FieldKind::Integer:
         sqlite3_result_int64(ctx, value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case FieldKind::Float:
         sqlite3_result_double(ctx, value.toDouble());
         return;
-    case QMetaType::QByteArray: {
+    case FieldKind::Blob: {
         const QByteArray b = value.toByteArray();
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+    case FieldKind::DateTime: {
         const QByteArray t = Database::toDb(value).toString().toUtf8();
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
@@ -74,24 +72,21 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
         sqlite3_bind_null(stmt, index);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
+    switch (kindOfType(value.typeId())) {
+    case FieldKind::Integer:
         sqlite3_bind_int64(stmt, index, value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case FieldKind::Float:
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
-    case QMetaType::QByteArray: {
+    case FieldKind::Blob: {
         const QByteArray b = value.toByteArray();
         sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+    case FieldKind::DateTime: {
         const QByteArray t = Database::toDb(value).toString().toUtf8();
         sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }

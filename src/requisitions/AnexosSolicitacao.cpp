@@ -157,9 +157,9 @@ void AnexosSolicitacao::buildGrid() {
     envia.uncheckedValue = QStringLiteral("0");
     grid->addColumn(envia);
     grid->addColumn(GridColumn::make(QStringLiteral("USUARIO"), QString(), 90));
-    GridColumn data = GridColumn::make(QStringLiteral("DATA"), QString(), 80);
-    data.displayFormat = QStringLiteral("dd/mm/yyyy");
-    grid->addColumn(data);
+    GridColumn dataColumn = GridColumn::make(QStringLiteral("DATA"), QString(), 80);
+    dataColumn.displayFormat = QStringLiteral("dd/mm/yyyy");
+    grid->addColumn(dataColumn);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->setTabKeyNavigation(true);
     grid->setDataSource(DS_Anexos);

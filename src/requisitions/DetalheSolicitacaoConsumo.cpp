@@ -117,8 +117,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit(QObject*) {
     // 9: an existing requisition keeps its forecast.
     if (inserindo()) {
         if (CC::utilizaLeadTime() == 1) {
-            const QVariant data = valor("DATA");
-            const QDateTime dia = data.isNull() ? QDateTime() : data.toDateTime();
+            const QVariant requested = valor("DATA");
+            const QDateTime dia = requested.isNull() ? QDateTime() : requested.toDateTime();
             grava("PREVISAO_ENTREGA",
                   dia.isValid() ? QVariant(dia.addDays(CC::Q_Lead_Time(material))) : QVariant());
             edtPrevisaoEntrega->setEnabled(false);
@@ -316,8 +316,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::preencheEstoque(qlonglong codigoMate
     CC::ParametrosFiguras p;
     p.codigoMaterial = codigoMaterial;
     p.codigoAlmoxarifado = inteiro("CODIGO_ALMOXARIFADO");
-    const QVariant data = valor("DATA");
-    p.dataSolicitacao = data.isNull() ? QDateTime() : data.toDateTime();
+    const QVariant requested = valor("DATA");
+    p.dataSolicitacao = requested.isNull() ? QDateTime() : requested.toDateTime();
     p.codigoEmpresa = valor("CODIGO_EMPRESA");
     p.anoSolicitacao = valor("ANO_SOLICITACAO");
     p.numeroSolicitacao = valor("NUMERO_SOLICITACAO");

@@ -696,12 +696,13 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::btnOrdemServicoClick(QObject*) {
 // ---- pending requisitions
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::B_SolicitacoesPendentesClick(QObject*) {
-    const QVariant data = valor("DATA");
+    const QVariant requested = valor("DATA");
     auto pendentes = makeScreen<TF_SolicitacoesPendentes>(this);
-    pendentes->atualiza_Grid(
-        double(inteiro("CODIGO_MATERIAL")), double(inteiro("CODIGO_EMPRESA")),
-        double(inteiro("CODIGO_ALMOXARIFADO")), data.isNull() ? QDateTime() : data.toDateTime(),
-        double(inteiro("ANO_SOLICITACAO")), double(inteiro("NUMERO_SOLICITACAO")));
+    pendentes->atualiza_Grid(double(inteiro("CODIGO_MATERIAL")), double(inteiro("CODIGO_EMPRESA")),
+                             double(inteiro("CODIGO_ALMOXARIFADO")),
+                             requested.isNull() ? QDateTime() : requested.toDateTime(),
+                             double(inteiro("ANO_SOLICITACAO")),
+                             double(inteiro("NUMERO_SOLICITACAO")));
     pendentes->exec();
 }
 

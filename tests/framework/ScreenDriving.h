@@ -1,31 +1,16 @@
 #pragma once
 
-// Small steps the list and form tests take as a user would: show and activate a window,
-// focus a control, click a column title, read the ids a list shows.
-#include "DbGrid.h"
+// Small steps the list and form tests take as a user would (the shared ones of UiDriving.h),
+// and the ids a list shows.
 #include "Query.h"
-
-#include <QApplication>
-#include <QHeaderView>
-#include <QTest>
+#include "UiDriving.h"
 
 namespace vorta::test::screens {
 
-inline void showActive(QWidget* w) {
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-inline void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
-inline void clickTitle(DbGrid* grid, int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() - 5);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
+using test::clickTitle;
+using test::ErrorRecorder;
+using test::focus;
+using test::showActive;
 
 // The "id" column of every row, in the order the query holds them.
 inline QList<qlonglong> ids(const Query& q) {

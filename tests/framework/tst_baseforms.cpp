@@ -36,16 +36,6 @@ const QString kOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 const QStringList kItensSql = {QStringLiteral("SELECT id, nome, qtde, obs"),
                                QStringLiteral("  FROM vorta.t_item")};
 
-// Every error that reaches the application guard, instead of a message box.
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
-};
-
 // A consultation screen over the items: two edits, a memo, a plain data grid that sorts on a
 // title click, a grid suite's grid, and a last edit.
 class TelaConsulta : public TF_Consult_Form5 {
@@ -223,9 +213,9 @@ void TstBaseForms::escapeClosesThroughSair_data() {
 void TstBaseForms::escapeClosesThroughSair() {
     QFETCH(QString, focused);
     TelaConsulta screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QWidget* w = screen.findChild<QWidget*>(focused);
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(!screen.isVisible());
     QCOMPARE(screen.sairClicks, 1);
@@ -256,11 +246,11 @@ void TstBaseForms::enterMovesOn() {
     QFETCH(int, expectedColumn);
 
     TelaConsulta screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QWidget* w = screen.findChild<QWidget*>(start);
     if (auto* grid = qobject_cast<DbGrid*>(w))
         grid->setCurrentIndex(grid->model()->index(0, startColumn));
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     if (auto* grid = qobject_cast<DbGrid*>(screen.findChild<QWidget*>(expectedFocus))) {
@@ -272,8 +262,8 @@ void TstBaseForms::enterMovesOn() {
 
 void TstBaseForms::enterInEditWritesThenRunsExit() {
     TelaConsulta screen;
-    showActive(&screen);
-    focus(screen.mmoObs);
+    QVERIFY(showActive(&screen));
+    QVERIFY(focus(screen.mmoObs));
     QTest::keyClick(screen.mmoObs, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(screen.mmoObs, QStringLiteral("linha 1"));
     QTest::keyClick(screen.mmoObs, Qt::Key_Return);
@@ -282,7 +272,7 @@ void TstBaseForms::enterInEditWritesThenRunsExit() {
     QCOMPARE(QApplication::focusWidget(), screen.mmoObs);
     QCOMPARE(screen.mmoObs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
 
-    focus(screen.edtQtde);
+    QVERIFY(focus(screen.edtQtde));
     screen.edtQtde->selectAll();
     QTest::keyClicks(screen.edtQtde, QStringLiteral("42"));
     QTest::keyClick(screen.edtQtde, Qt::Key_Return);
@@ -296,8 +286,8 @@ void TstBaseForms::enterInEditWritesThenRunsExit() {
 
 void TstBaseForms::localizaFinishesTheEdit() {
     TelaConsulta screen;
-    showActive(&screen);
-    focus(screen.edtQtde);
+    QVERIFY(showActive(&screen));
+    QVERIFY(focus(screen.edtQtde));
     screen.edtQtde->selectAll();
     QTest::keyClicks(screen.edtQtde, QStringLiteral("7"));
     QVERIFY(screen.qtdeExits.isEmpty());
@@ -356,12 +346,12 @@ void TstBaseForms::cliqueTitulo() {
     screen.DBGrid1->clearColumns();
     for (const QString& field : screen.Q_Itens->fieldNames())
         screen.DBGrid1->addColumn(field, field);
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     for (const QString& field : clicks) {
         const int column = screen.DBGrid1->columnOfField(field);
         QVERIFY2(column >= 0, qPrintable(field + QLatin1String(" not in ") +
                                          screen.Q_Itens->fieldNames().join(QLatin1Char('|'))));
-        clickTitle(screen.DBGrid1, column);
+        QVERIFY(clickTitle(screen.DBGrid1, column));
     }
     QCOMPARE(screen.Q_Itens->sql(), expectedSql);
     QVERIFY(screen.Q_Itens->isActive());
@@ -379,8 +369,8 @@ void TstBaseForms::failingSortRestoresCursor() {
         if (const QCursor* c = QApplication::overrideCursor())
             during = c->shape();
     });
-    showActive(&screen);
-    clickTitle(screen.DBGrid1, 1);
+    QVERIFY(showActive(&screen));
+    QVERIFY(clickTitle(screen.DBGrid1, 1));
     QCOMPARE(errors.messages.size(), 1);
     QCOMPARE(during, Qt::BusyCursor);
     QCOMPARE(QApplication::overrideCursor(), nullptr);

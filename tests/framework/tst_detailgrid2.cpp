@@ -38,89 +38,23 @@ using namespace vorta::test::detailgrid;
 
 namespace {
 
-// A detail screen of an item: name, quantity (its exit refuses a negative one), remarks, a
-// plain data grid and a grid suite's grid of the item's parts, a speed button that saves the
-// record and keeps editing (as the batch screen's item buttons do), one designed disabled, a
-// menu of its own; New and Save extended, counting their calls.
-class DetalheItem : public TF_DetailGrid2 {
+// The item screen on the requisition screen's base: a speed button that saves the record and
+// keeps editing (as the batch screen's item buttons do); New and Save extended, counting their
+// calls.
+class DetalheItem : public DetalheItemBase<TF_DetailGrid2> {
 public:
-    DataSource* DS_Item = new DataSource(this);
-    Query* Q_Partes = new Query(this);
-    DataSource* DS_Partes = new DataSource(this);
-    DbEdit* edtNome = new DbEdit(clientArea());
-    DbEdit* edtQtde = new DbEdit(clientArea());
-    DbMemo* mmoObs = new DbMemo(clientArea());
-    DataGrid* DBGridPartes = new DataGrid(clientArea());
-    DbGrid* cxGridPartes = new DbGrid(clientArea());
-    DbEdit* edtUltimo = new DbEdit(clientArea());
-    SpeedButton* btnExtra = new SpeedButton(clientArea());
-    SpeedButton* btnDesenho = new SpeedButton(clientArea());
-    QMenu* PopupMenu3 = new QMenu(this);
-    QAction* Extra1 = new QAction(this);
-    QAction* Extra2 = new QAction(this);
-    int shows = 0;
-    int qtdeExits = 0;
     int novoCalls = 0;
     int gravaCalls = 0;
 
-    explicit DetalheItem(Query* lista) {
-        setObjectName(QStringLiteral("F_DetalheItem"));
-        DS_Item->setDataSet(lista);
-        const QList<std::pair<QWidget*, QString>> named = {{edtNome, "edtNome"},
-                                                           {edtQtde, "edtQtde"},
-                                                           {mmoObs, "mmoObs"},
-                                                           {DBGridPartes, "DBGridPartes"},
-                                                           {cxGridPartes, "cxGridPartes"},
-                                                           {edtUltimo, "edtUltimo"},
-                                                           {btnExtra, "btnExtra"},
-                                                           {btnDesenho, "btnDesenho"}};
-        for (const auto& [w, name] : named)
-            w->setObjectName(name);
-        edtNome->setDataSource(DS_Item);
-        edtNome->setDataField(QStringLiteral("nome"));
-        edtQtde->setDataSource(DS_Item);
-        edtQtde->setDataField(QStringLiteral("qtde"));
-        mmoObs->setDataSource(DS_Item);
-        mmoObs->setDataField(QStringLiteral("obs"));
-        edtUltimo->setDataSource(DS_Item);
-        edtUltimo->setDataField(QStringLiteral("obs"));
-        Q_Partes->setDatabaseName(QStringLiteral("Data_Base"));
-        Q_Partes->setSqlText(QStringLiteral("SELECT id, item_id, descricao FROM vorta.t_parte"));
-        DS_Partes->setDataSet(Q_Partes);
-        for (DbGrid* grid : {static_cast<DbGrid*>(DBGridPartes), cxGridPartes}) {
-            grid->setDataSource(DS_Partes);
-            grid->addColumn(QStringLiteral("id"), QStringLiteral("Parte"), 50);
-            grid->addColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 120);
-        }
-        // Designed disabled: the read-only edit must give these back disabled.
-        btnDesenho->setEnabled(false);
-        Extra1->setObjectName(QStringLiteral("Extra1"));
-        Extra2->setObjectName(QStringLiteral("Extra2"));
-        Extra2->setEnabled(false);
-        PopupMenu3->addAction(Extra1);
-        PopupMenu3->addAction(Extra2);
-
-        auto* layout = new QVBoxLayout(clientArea());
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{edtNome, edtQtde, mmoObs, DBGridPartes, cxGridPartes,
-                                             edtUltimo, btnExtra, btnDesenho})
-            layout->addWidget(w);
-        resize(525, 600);
-
-        bindExit(edtQtde, [this](QObject*) { edtQtdeExit(); });
+    explicit DetalheItem(Query* lista) : DetalheItemBase(lista) {
         connectGuarded(btnExtra, &QAbstractButton::clicked, this, [this] {
             Grava();
             Altera();
         });
-        Q_Partes->open();
         FormCreate(this);
         FirstTabField = edtNome;
     }
 
-    void FormShow(QObject* Sender) override {
-        TF_DetailGrid2::FormShow(Sender);
-        ++shows;
-    }
     void Novo() override {
         ++novoCalls;
         TF_DetailGrid2::Novo();
@@ -128,17 +62,6 @@ public:
     void Grava() override {
         ++gravaCalls;
         TF_DetailGrid2::Grava();
-    }
-
-    void edtQtdeExit() {
-        ++qtdeExits;
-        const Field* qtde = edtQtde->field();
-        if (qtde && !qtde->isNull() && qtde->asFloat() < 0) {
-            Dialogs::messageDlg(QStringLiteral("Quantidade inválida!"), Dialogs::Kind::Warning,
-                                Dialogs::Buttons::Ok);
-            edtQtde->setFocus();
-            throw Abort();
-        }
     }
 };
 
@@ -170,48 +93,22 @@ private slots:
     void textsByLanguage();
 
 private:
-    Database& db() { return m_tdb->db(); }
-    QString nomeOf(qlonglong id) {
-        return db()
-            .scalar(QStringLiteral("SELECT nome FROM vorta.t_item WHERE id = ?"), {id})
-            .toString();
-    }
-    int itemCount() {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta.t_item")).toInt();
-    }
-    void restrictUpdate(bool on) {
-        db().exec(QStringLiteral("DELETE FROM vorta.usuario_restricao"));
-        if (on)
-            db().exec(QStringLiteral("INSERT INTO vorta.usuario_restricao (usuario, no_insert, "
-                                     "no_update, no_delete) VALUES ('DEMO', 0, 1, 0)"));
-    }
+    Database& db() { return m_items->db(); }
+    QString nomeOf(qlonglong id) { return m_items->nomeOf(id); }
+    int itemCount() { return m_items->itemCount(); }
+    void restrictUpdate(bool on) { m_items->restrictUpdate(on); }
 
-    std::unique_ptr<TestDatabase> m_tdb;
+    std::unique_ptr<ItemTables> m_items;
     vorta::test::ModalWatchdog m_watchdog;
 };
 
 void TstDetailGrid2::init() {
-    m_tdb = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
-    db().exec(QStringLiteral("CREATE TABLE vorta.t_item (id NUMERIC(6,0) NOT NULL PRIMARY KEY, "
-                             "nome VARCHAR(20) NOT NULL UNIQUE, qtde NUMERIC(12,2), "
-                             "obs VARCHAR(200))"));
-    // SQLite takes no schema in REFERENCES: the parent is looked up in the child's schema.
-    const QString parent =
-        m_tdb->isPostgres() ? QStringLiteral("vorta.t_item") : QStringLiteral("t_item");
-    db().exec(QStringLiteral("CREATE TABLE vorta.t_parte (id NUMERIC(6,0) NOT NULL PRIMARY KEY, "
-                             "item_id NUMERIC(6,0) REFERENCES %1 (id), descricao VARCHAR(20))")
-                  .arg(parent));
-    db().exec(QStringLiteral("INSERT INTO vorta.t_item (id, nome, qtde, obs) VALUES "
-                             "(1, 'Parafuso', 10, NULL), (2, 'Arruela', 30, 'lisa')"));
-    db().exec(QStringLiteral("INSERT INTO vorta.t_parte (id, item_id, descricao) VALUES "
-                             "(1, 1, 'Cabeça'), (2, 1, 'Rosca')"));
-    DatabaseAliases::set(QStringLiteral("Data_Base"), db());
+    m_items = std::make_unique<ItemTables>(2);
     m_watchdog.clear();
 }
 
 void TstDetailGrid2::cleanup() {
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_tdb.reset();
+    m_items.reset();
     Language::setActive(Language::Portuguese);
     QVERIFY2(!m_watchdog.fired(), qPrintable(m_watchdog.closed().join(QLatin1Char('\n'))));
     QVERIFY(vorta::test::checkNoTopLevelWindowsLeft());
@@ -246,14 +143,14 @@ void TstDetailGrid2::saveFinishesTheTypedEdit() {
     bool openAfterSave = true;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
-        typeInto(screen.edtQtde, QStringLiteral("-1"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("-1")));
         save();
         stayedOpen = screen.isVisible();
         focusAfterRefusal = QApplication::focusWidget();
         itemsAfterRefusal = itemCount();
         exitsAfterRefusal = screen.qtdeExits;
-        typeInto(screen.edtQtde, QStringLiteral("3"));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("3")));
         save();
         openAfterSave = screen.isVisible();
         if (openAfterSave)
@@ -284,10 +181,10 @@ void TstDetailGrid2::newAndSaveAreTheScreens() {
     QList<int> afterNovo;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Rebite"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Rebite")));
         QTest::keyClick(screen.edtNome, Qt::Key_Insert);
         afterNovo = {screen.gravaCalls, screen.novoCalls, screen.shows};
-        typeInto(screen.edtNome, QStringLiteral("Pino"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Pino")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.NovoRegistro(&lista.query);
@@ -312,14 +209,14 @@ void TstDetailGrid2::refusedSaveStaysInEdit() {
     QString dbNomeAfterRefusal;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Parafuso"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Parafuso")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
         stayedOpen = screen.isVisible();
         stateAfterRefusal = lista.query.state();
         nomeAfterRefusal = lista.query.fieldByName(QStringLiteral("nome")).asString();
         transactionLeftOpen = db().inTransaction();
         dbNomeAfterRefusal = nomeOf(2);
-        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         QTest::mouseClick(screen.B_Grava, Qt::LeftButton);
     });
     screen.AlteraRegistro(&lista.query);
@@ -421,8 +318,8 @@ void TstDetailGrid2::readOnlyEditThenInsert() {
     driver.whenModal([&](QWidget*) {
         QTRY_VERIFY(!screen.B_Grava->isEnabled());
         locked = lockStates(screen);
-        typeInto(screen.edtNome, QStringLiteral("Mudado"));
-        typeInto(screen.edtQtde, QStringLiteral("1"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Mudado")));
+        QVERIFY(typeInto(screen.edtQtde, QStringLiteral("1")));
         QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
     });
     screen.AlteraRegistro(&lista.query);
@@ -482,9 +379,9 @@ void TstDetailGrid2::closeWithChanges() {
     QList<bool> openAfterEachClose;
     ModalDriver driver;
     driver.whenModal([&](QWidget*) {
-        typeInto(screen.edtNome, QStringLiteral("Arruela lisa"));
+        QVERIFY(typeInto(screen.edtNome, QStringLiteral("Arruela lisa")));
         if (leaveField)
-            focus(screen.mmoObs);
+            QVERIFY(focus(screen.mmoObs));
         for (int i = 0; i < std::max<qsizetype>(1, answers.size()) && screen.isVisible(); ++i) {
             QTest::mouseClick(screen.B_Sair, Qt::LeftButton);
             openAfterEachClose << screen.isVisible();
@@ -558,12 +455,12 @@ void TstDetailGrid2::enterAsTab() {
     auto* grid = qobject_cast<DbGrid*>(w);
     if (grid)
         grid->setCurrentIndex(grid->model()->index(0, startColumn));
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     if (expectedColumn >= 0)
         QCOMPARE(grid->currentIndex().column(), expectedColumn);
-    focus(screen.mmoObs);
+    QVERIFY(focus(screen.mmoObs));
     QTest::keyClicks(screen.mmoObs, QStringLiteral("a"));
     QTest::keyClick(screen.mmoObs, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), screen.mmoObs);

@@ -42,15 +42,6 @@ const QString kOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 const QStringList kItensSql = {QStringLiteral("SELECT id, nome, qtde"),
                                QStringLiteral("  FROM vorta.t_item")};
 
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
-};
-
 // A list of items: a plain data grid, a grid suite's view sorting by its focused column, a
 // second view for the banded listing, a search edit and another edit. It counts what its
 // New, Edit, Delete, Filter and Print handlers were asked to do.
@@ -278,7 +269,7 @@ void TstEntryGrid5::restrictions() {
     ListaItens screen;
     if (hidePrint)
         screen.B_Print->hide();
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QVERIFY(screen.MainTable->isActive());
     QCOMPARE(screen.MainTable->recordCount(), rows ? 3 : 0);
     const QList<SpeedButton*> buttons = {screen.B_Novo, screen.B_Altera, screen.B_Exclui,
@@ -297,7 +288,7 @@ void TstEntryGrid5::restrictions() {
 void TstEntryGrid5::buttonsFollowTheRows() {
     db().exec(QStringLiteral("DELETE FROM vorta.t_item WHERE id > 1"));
     ListaItens screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QVERIFY(screen.B_Altera->isEnabled());
     screen.MainTable->deleteRecord();
     QVERIFY(!screen.B_Altera->isEnabled());
@@ -336,9 +327,9 @@ void TstEntryGrid5::menuShortcuts() {
 
     ListaItens screen;
     screen.countOnly = true;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QCOMPARE(screen.findChild<QAction*>(item)->shortcut(), keys);
-    focus(screen.DBGrid1);
+    QVERIFY(focus(screen.DBGrid1));
     QTest::keySequence(screen.DBGrid1, keys);
     QCOMPARE(screen.clicks.value(handler), 1);
     // One key, one handler.
@@ -431,9 +422,9 @@ void TstEntryGrid5::cliqueTitulo() {
     QFETCH(QList<qlonglong>, expectedIds);
 
     ListaItens screen(sql);
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     for (const QString& field : clicks)
-        clickTitle(screen.DBGrid1, screen.DBGrid1->columnOfField(field));
+        QVERIFY(clickTitle(screen.DBGrid1, screen.DBGrid1->columnOfField(field)));
     QCOMPARE(screen.MainTable->sql(), expectedSql);
     QCOMPARE(ids(*screen.MainTable), expectedIds);
     screen.close();
@@ -461,10 +452,10 @@ void TstEntryGrid5::cliqueTituloCxGridToggles() {
     QFETCH(QList<qlonglong>, expectedIds);
 
     ListaItens screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     DbGrid* view = screen.cxGridItensDBTableView1;
     for (const QString& field : clicks)
-        clickTitle(view, view->columnOfField(field));
+        QVERIFY(clickTitle(view, view->columnOfField(field)));
     const QStringList sql = screen.MainTable->sql();
     QCOMPARE(sql.constLast(), lastLine);
     QCOMPARE(sql.count(kWhere), 1);
@@ -527,9 +518,9 @@ void TstEntryGrid5::failingSortRestoresCursor() {
         if (const QCursor* c = QApplication::overrideCursor())
             during = c->shape();
     });
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     DbGrid* view = screen.cxGridItensDBTableView1;
-    clickTitle(view, view->columnOfField(QStringLiteral("nome")));
+    QVERIFY(clickTitle(view, view->columnOfField(QStringLiteral("nome"))));
     QCOMPARE(errors.messages.size(), 1);
     QCOMPARE(during, Qt::BusyCursor);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -542,7 +533,7 @@ void TstEntryGrid5::failingSortRestoresCursor() {
 
 void TstEntryGrid5::filterCriteriaLiveWhileOpen() {
     ListaItens screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     const QStringList unfiltered = screen.MainTable->sql();
     QStringList seen;
 
@@ -586,7 +577,7 @@ void TstEntryGrid5::filterCriteriaLiveWhileOpen() {
 
     // Closed and shown again: the criteria went with the window.
     screen.close();
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     driver.whenModal([&](QWidget* modal) {
         seen = shownCriteria(modal);
         clickToolButton(modal, "B_Cancela");
@@ -626,7 +617,7 @@ void TstEntryGrid5::printListsTheFirstGridSet() {
     if (set.contains(QLatin1String("cxGridBandTV")))
         screen.cxGridBandTV = screen.cxGridBanded;
     Language::setActive(language);
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
 
     QString shownTitle;
     int shownColumns = -1;
@@ -649,7 +640,7 @@ void TstEntryGrid5::printListsTheFirstGridSet() {
 
 void TstEntryGrid5::printWithoutGridDoesNothing() {
     ListaItens screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QVERIFY(screen.B_Print->isEnabled());
     QTest::mouseClick(screen.B_Print, Qt::LeftButton);
     QCOMPARE(screen.clicks.value(QStringLiteral("print")), 1);
@@ -690,11 +681,11 @@ void TstEntryGrid5::enterWithoutKeyPreview() {
     QFETCH(int, expectedColumn);
 
     ListaItens screen;
-    showActive(&screen);
+    QVERIFY(showActive(&screen));
     QWidget* w = screen.findChild<QWidget*>(start);
     if (auto* grid = qobject_cast<DbGrid*>(w))
         grid->setCurrentIndex(grid->model()->index(0, startColumn));
-    focus(w);
+    QVERIFY(focus(w));
     QTest::keyClick(w, Qt::Key(key));
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     QVERIFY(screen.isVisible());

@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "TestDatabase.h"
 #include "UiChecks.h"
+#include "UiDriving.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace vorta;
+using vorta::test::ErrorRecorder;
 using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
 using vorta::test::TestDatabase;
@@ -49,16 +51,6 @@ struct Criterio {
     QString operador;
     QString valor1;
     QString valor2;
-};
-
-// Every error that reaches the application guard, instead of a message box.
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
 };
 
 // Chooses the item holding VALUE (what the criterion keeps, whatever the caption the language

@@ -3,9 +3,13 @@
 // What the lookup suites share: a small table of items and the gestures of a user on a lookup
 // dialog (typing into the search box, clicking a title, double-clicking a row).
 #include "Database.h"
+#include "DatabaseAliases.h"
 #include "DbGrid.h"
+#include "ModalWatchdog.h"
 #include "PesquisaSql.h"
 #include "Query.h"
+#include "TestDatabase.h"
+#include "UiDriving.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -63,6 +67,25 @@ inline void createParts(const Database& db) {
     }
 }
 
+// One lookup test's database, as "Data_Base" (the items and the parts, or the demo rows), and
+// the watchdog over its modal windows.
+struct LookupWorld {
+    TestDatabase database;
+    ModalWatchdog watchdog;
+
+    explicit LookupWorld(bool demo = false)
+        : database(demo ? TestDatabase::Seed::Demo : TestDatabase::Seed::Empty) {
+        if (!demo) {
+            createItems(database.db());
+            createParts(database.db());
+        }
+        DatabaseAliases::set(QStringLiteral("Data_Base"), database.db());
+    }
+    ~LookupWorld() { DatabaseAliases::remove(QStringLiteral("Data_Base")); }
+    LookupWorld(const LookupWorld&) = delete;
+    LookupWorld& operator=(const LookupWorld&) = delete;
+};
+
 inline const QString kParts =
     QStringLiteral("SELECT codigo, nome, valor, cadastro FROM vorta.t_peca /*prg# 9003*/");
 
@@ -103,13 +126,6 @@ inline void typeAndEnter(QLineEdit* box, const QString& text) {
     else
         typeText(box, text);
     QTest::keyClick(box, Qt::Key_Return);
-}
-
-inline void clickTitle(DbGrid* grid, int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A row below 0 double-clicks the empty area of the grid.

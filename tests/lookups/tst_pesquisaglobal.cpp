@@ -49,8 +49,7 @@ private:
     QVariant open(const QString& sql, int resultField, bool wordSearch,
                   const QVariantMap& values = {});
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ModalWatchdog> m_watchdog;
+    std::unique_ptr<LookupWorld> m_world;
 };
 
 void TstPesquisaGlobal::initTestCase() {
@@ -63,19 +62,13 @@ void TstPesquisaGlobal::cleanupTestCase() {
 }
 
 void TstPesquisaGlobal::init() {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
-    createItems(m_db->db());
-    createParts(m_db->db());
-    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
-    m_watchdog = std::make_unique<ModalWatchdog>();
+    m_world = std::make_unique<LookupWorld>();
 }
 
 void TstPesquisaGlobal::cleanup() {
     QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_watchdog->closed();
-    m_watchdog.reset();
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_db.reset();
+    const QStringList closed = m_world->watchdog.closed();
+    m_world.reset();
     QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
@@ -242,7 +235,7 @@ void TstPesquisaGlobal::titleSortAlternates() {
         typeAndEnter(f->Word_Search, QStringLiteral("a"));
         const int valor = f->DBGrid1->columnOfField(QStringLiteral("valor"));
         for (int click = 0; click < 3; ++click) {
-            clickTitle(f->DBGrid1, valor);
+            QVERIFY(clickTitle(f->DBGrid1, valor));
             orders << codes(f->Query);
             statements << f->Query->sqlText();
         }
@@ -277,7 +270,7 @@ void TstPesquisaGlobal::titleSortFailureRestoresStatement() {
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         typeAndEnter(f->Word_Search, QStringLiteral("sextavad"));
-        clickTitle(f->DBGrid1, 1);
+        QVERIFY(clickTitle(f->DBGrid1, 1));
         after = f->Query->sqlText();
         shown = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
@@ -302,7 +295,7 @@ void TstPesquisaGlobal::boundValuesAndLiteralText() {
         atOpen = codes(f->Query);
         typeAndEnter(f->Word_Search, QStringLiteral("c:\\"));
         searched = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         sorted = codes(f->Query);
         pattern = f->Query->paramByName(QStringLiteral("WordSearch")).asString();
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);

@@ -47,8 +47,7 @@ private slots:
     void clientSize();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ModalWatchdog> m_watchdog;
+    std::unique_ptr<LookupWorld> m_world;
 };
 
 void TstPesquisaGlobal2::initTestCase() {
@@ -61,19 +60,13 @@ void TstPesquisaGlobal2::cleanupTestCase() {
 }
 
 void TstPesquisaGlobal2::init() {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
-    createItems(m_db->db());
-    createParts(m_db->db());
-    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
-    m_watchdog = std::make_unique<ModalWatchdog>();
+    m_world = std::make_unique<LookupWorld>();
 }
 
 void TstPesquisaGlobal2::cleanup() {
     QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_watchdog->closed();
-    m_watchdog.reset();
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_db.reset();
+    const QStringList closed = m_world->watchdog.closed();
+    m_world.reset();
     QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
 }
 
@@ -251,7 +244,7 @@ void TstPesquisaGlobal2::titleSortKeepsSearch() {
         f->ComboBox2->setCurrentIndex(Contendo2);
         choose(f->RadioMaiuscula);
         typeAndEnter(f->Word_Search, QStringLiteral("sextavad"));
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         shown = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
@@ -286,7 +279,7 @@ void TstPesquisaGlobal2::boundValuesKeptBySearchAndSort() {
         f->ComboBox2->setCurrentIndex(Contendo2);
         typeAndEnter(f->Word_Search, QStringLiteral("50%"));
         searched = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
         sorted = codes(f->Query);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });

@@ -100,10 +100,9 @@ private slots:
     void boundValuesRefused();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
     // One per test: the dialog is the same widget from one Open to the next, and a watchdog
     // that never saw it hidden would count its time from the first test on.
-    std::unique_ptr<ModalWatchdog> m_watchdog;
+    std::unique_ptr<LookupWorld> m_world;
 };
 
 void TstPesquisaGlobal5::initTestCase() {
@@ -118,22 +117,13 @@ void TstPesquisaGlobal5::cleanupTestCase() {
 
 void TstPesquisaGlobal5::init() {
     const bool demo = QByteArray(QTest::currentTestFunction()).startsWith("demo");
-    m_db =
-        std::make_unique<TestDatabase>(demo ? TestDatabase::Seed::Demo : TestDatabase::Seed::Empty);
-    if (!demo) {
-        createItems(m_db->db());
-        createParts(m_db->db());
-    }
-    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
-    m_watchdog = std::make_unique<ModalWatchdog>();
+    m_world = std::make_unique<LookupWorld>(demo);
 }
 
 void TstPesquisaGlobal5::cleanup() {
     QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_watchdog->closed();
-    m_watchdog.reset();
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_db.reset();
+    const QStringList closed = m_world->watchdog.closed();
+    m_world.reset();
     QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
@@ -400,7 +390,7 @@ void TstPesquisaGlobal5::quotedColumnNames_data() {
 void TstPesquisaGlobal5::quotedColumnNames() {
     QFETCH(QString, code);
     QFETCH(QString, sortLine);
-    if (code.contains(QLatin1Char('"')) && !m_db->isPostgres())
+    if (code.contains(QLatin1Char('"')) && !m_world->database.isPostgres())
         QSKIP("the SQLite driver drops double quotes from the column names it reports");
 
     TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
@@ -415,7 +405,7 @@ void TstPesquisaGlobal5::quotedColumnNames() {
             offered << f->ComboBox1->itemText(i);
         for (int i = 0; i < f->DBGrid1->columnCount(); ++i)
             titles << f->DBGrid1->column(i).caption;
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(code));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(code)));
         sorted = f->Query->sql().constLast();
         order = codes(f->Query, code);
         search(f, name, Contendo, Upper, QStringLiteral("allen"));
@@ -566,7 +556,7 @@ void TstPesquisaGlobal5::sortAndSearchCombine() {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         for (const QString& step : steps) {
             if (step == QLatin1String("sort"))
-                clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor")));
+                QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("valor"))));
             else
                 search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("sextavad"));
         }
@@ -689,7 +679,7 @@ void TstPesquisaGlobal5::demoHostileTextOnlyAsParameter() {
     QFETCH(QString, text);
     QFETCH(int, rows);
 
-    const Database& db = m_db->db();
+    const Database& db = m_world->database.db();
     const qlonglong materials =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material")).toLongLong();
     QVERIFY(materials > 2);
@@ -726,7 +716,7 @@ void TstPesquisaGlobal5::failingSearchIsReportedAndDialogStays() {
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
-        m_db->db().exec(QStringLiteral("DROP TABLE vorta.t_item"));
+        m_world->database.db().exec(QStringLiteral("DROP TABLE vorta.t_item"));
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("allen"));
         stayed = f->isVisible();
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
@@ -756,7 +746,7 @@ void TstPesquisaGlobal5::hourglassWhileSearchingAndSorting() {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
         restoredAfterSearch = QGuiApplication::overrideCursor() == nullptr;
-        clickTitle(f->DBGrid1, 1);
+        QVERIFY(clickTitle(f->DBGrid1, 1));
         restoredAfterSort = QGuiApplication::overrideCursor() == nullptr;
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
@@ -994,7 +984,7 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(bool, indexedOnSqlite);
     QFETCH(bool, indexedOnPostgres);
 
-    Database db = m_db->db();
+    Database db = m_world->database.db();
     db.exec(QStringLiteral(
         "INSERT INTO vorta_mat.material (codigo_material, nome) VALUES (1, 'ROLAMENTO 6205 ZZ'), "
         "(2, 'rolamento 6206'), (3, 'ÓLEO HIDRÁULICO'), (4, 'ROLAMENTOZ'), (5, 'óleo fino'), "
@@ -1037,7 +1027,7 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
                           QLatin1Char('\'') + value + QLatin1Char('\''));
     }
     QStringList plan;
-    if (m_db->isPostgres()) {
+    if (m_world->database.isPostgres()) {
         // Eight rows are read faster without an index: the question is whether one can serve.
         db.exec(QStringLiteral("SET enable_seqscan = off"));
         QSqlQuery q = db.exec(QStringLiteral("EXPLAIN ") + statement);
@@ -1089,7 +1079,7 @@ void TstPesquisaGlobal5::boundValuesRestrictSearchAndSort() {
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
         atOpen = codes(f->Query);
-        clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("nome")));
+        QVERIFY(clickTitle(f->DBGrid1, f->DBGrid1->columnOfField(QStringLiteral("nome"))));
         sorted = codes(f->Query);
         search(f, QStringLiteral("nome"), Contendo, Upper, QStringLiteral("a"));
         searched = codes(f->Query);

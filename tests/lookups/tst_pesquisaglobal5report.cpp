@@ -91,8 +91,7 @@ private:
     // The search text the last user left in the box.
     void leaveSearchText(const QString& text);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<ModalWatchdog> m_watchdog;
+    std::unique_ptr<LookupWorld> m_world;
 };
 
 void TstPesquisaGlobal5Report::initTestCase() {
@@ -105,19 +104,13 @@ void TstPesquisaGlobal5Report::cleanupTestCase() {
 }
 
 void TstPesquisaGlobal5Report::init() {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Seed::Empty);
-    createItems(m_db->db());
-    createParts(m_db->db());
-    DatabaseAliases::set(QStringLiteral("Data_Base"), m_db->db());
-    m_watchdog = std::make_unique<ModalWatchdog>();
+    m_world = std::make_unique<LookupWorld>();
 }
 
 void TstPesquisaGlobal5Report::cleanup() {
     QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_watchdog->closed();
-    m_watchdog.reset();
-    DatabaseAliases::remove(QStringLiteral("Data_Base"));
-    m_db.reset();
+    const QStringList closed = m_world->watchdog.closed();
+    m_world.reset();
     QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }

@@ -25,20 +25,7 @@ QDateTime toSeconds(const QDateTime& dt) {
 }
 
 bool isIntegral(int typeId) {
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return kindOfType(typeId) == FieldKind::Integer;
 }
 
 Error notNumeric(const QString& text) {
@@ -414,7 +401,7 @@ QVariant toFieldValue(const QVariant& value, FieldKind kind, int size) {
             if (s.isEmpty())
                 return {};
             d = s.toDouble(&ok);
-        } else if (isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float) {
+        } else if (isIntegral(type) || kindOfType(type) == FieldKind::Float) {
             d = value.toDouble(&ok);
         }
         if (!ok || !std::isfinite(d))

@@ -1,5 +1,6 @@
 #include "Params.h"
 
+#include "ColumnTypes.h"
 #include "DatabaseError.h"
 
 namespace vorta {
@@ -94,36 +95,22 @@ void Param::setValue(const QVariant& value) {
         m_value = QVariant();
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::QChar:
-        setAsString(value.toString());
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
+    switch (kindOfType(value.typeId())) {
+    case FieldKind::Integer:
         setAsInteger(value.toLongLong());
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case FieldKind::Float:
         setAsFloat(value.toDouble());
         break;
-    case QMetaType::QDateTime:
-        setAsDateTime(value.toDateTime());
+    case FieldKind::DateTime:
+        setAsDateTime(value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
+                                                         : value.toDateTime());
         break;
-    case QMetaType::QDate:
-        setAsDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-        break;
-    case QMetaType::QByteArray:
+    case FieldKind::Blob:
         setAsBlob(value.toByteArray());
         break;
-    default:
+    case FieldKind::Text:
+    case FieldKind::Memo:
         setAsString(value.toString());
         break;
     }

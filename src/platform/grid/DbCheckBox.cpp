@@ -17,34 +17,10 @@ bool listHas(const QStringList& values, const QString& value) {
 
 } // namespace
 
-DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent), m_link(new FieldDataLink(this)) {
+DbCheckBox::DbCheckBox(QWidget* parent) : DataAwareControl(parent) {
     m_link->onDataChange = [this] { showField(); };
     m_link->onExit = [this] { emit exited(); };
     m_link->watchFocus(this);
-}
-
-DbCheckBox::~DbCheckBox() {
-    m_link->release();
-}
-
-void DbCheckBox::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbCheckBox::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbCheckBox::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbCheckBox::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbCheckBox::field() const {
-    return m_link->field();
 }
 
 void DbCheckBox::setValueChecked(const QString& values) {

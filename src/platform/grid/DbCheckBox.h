@@ -1,29 +1,20 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QCheckBox>
 #include <QStringList>
 
 namespace vorta {
 
-class FieldDataLink;
-
 // A check box bound to a field holding one value for ticked and another for not ticked
 // (VCL's DBCheckBox, e.g. "1"/"0"). A click puts the query into edit and writes the value at
 // once. A value list "S;1" accepts any of its values and writes the first.
-class DbCheckBox : public QCheckBox {
+class DbCheckBox : public DataAwareControl<QCheckBox> {
     Q_OBJECT
 
 public:
     explicit DbCheckBox(QWidget* parent = nullptr);
-    ~DbCheckBox() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     void setValueChecked(const QString& values);
     QString valueChecked() const { return m_checked.join(QLatin1Char(';')); }
@@ -42,7 +33,6 @@ protected:
 private:
     void showField();
 
-    FieldDataLink* m_link;
     QStringList m_checked{QStringLiteral("1")};
     QStringList m_unchecked{QStringLiteral("0")};
     bool m_readOnly = false;

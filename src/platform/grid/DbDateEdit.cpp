@@ -16,8 +16,7 @@
 namespace vorta {
 
 DbDateEdit::DbDateEdit(QWidget* parent)
-    : QWidget(parent), m_link(new FieldDataLink(this)), m_edit(new QLineEdit(this)),
-      m_button(new QToolButton(this)) {
+    : DataAwareControl(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -48,30 +47,6 @@ DbDateEdit::DbDateEdit(QWidget* parent)
                 m_link->setModified(true);
             }));
     connect(m_button, &QToolButton::clicked, this, guarded([this] { showPopup(); }));
-}
-
-DbDateEdit::~DbDateEdit() {
-    m_link->release();
-}
-
-void DbDateEdit::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbDateEdit::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbDateEdit::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbDateEdit::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbDateEdit::field() const {
-    return m_link->field();
 }
 
 QDate DbDateEdit::parse(const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -13,24 +13,15 @@ class QFrame;
 
 namespace vorta {
 
-class FieldDataLink;
-
 // A date editor (date only, may be empty): typed as dd/mm/yyyy or picked from a calendar that
 // drops down from its button (Alt+Down or F4 as well). Bound to a field it stores the date at
 // midnight; unbound it keeps its own date(). Leaving it with a text that is no date shows the
 // error and keeps the focus, like any conversion error.
-class DbDateEdit : public QWidget {
+class DbDateEdit : public DataAwareControl<QWidget> {
     Q_OBJECT
 
 public:
     explicit DbDateEdit(QWidget* parent = nullptr);
-    ~DbDateEdit() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     // The date shown (bound: the field's); null when empty.
     QDate date() const;
@@ -63,7 +54,6 @@ private:
     void writeDate();
     void picked(const QDate& date);
 
-    FieldDataLink* m_link;
     QLineEdit* m_edit;
     QToolButton* m_button;
     QPointer<QFrame> m_popup;

@@ -43,37 +43,13 @@ bool isEditingKey(const QKeyEvent* event) {
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
-DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldDataLink(this)) {
+DbEdit::DbEdit(QWidget* parent) : DataAwareControl(parent) {
     m_link->onDataChange = [this] { showField(); };
     m_link->onUpdateData = [this] { writeField(); };
     m_link->onExit = [this] { emit exited(); };
     m_link->watchFocus(this);
     connect(this, &QLineEdit::textEdited, this,
             guarded([this](const QString& text) { userEdited(text); }));
-}
-
-DbEdit::~DbEdit() {
-    m_link->release();
-}
-
-void DbEdit::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbEdit::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbEdit::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbEdit::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbEdit::field() const {
-    return m_link->field();
 }
 
 void DbEdit::setMaxLength(int length) {

@@ -1,32 +1,23 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QLineEdit>
 
 namespace vorta {
-
-class FieldDataLink;
 
 // A line editor bound to one field (VCL's DBEdit). Typing puts the query into edit; leaving
 // the control writes the text into the field, then exited() runs the screen's exit handler.
 // Shows the field's display text, or its edit text while focused. A text field's size limits
 // the length unless setMaxLength() was given a smaller limit, so nothing the column cannot hold
 // can be typed.
-class DbEdit : public QLineEdit {
+class DbEdit : public DataAwareControl<QLineEdit> {
     Q_OBJECT
 
 public:
     enum class CharCase { Normal, Upper, Lower };
 
     explicit DbEdit(QWidget* parent = nullptr);
-    ~DbEdit() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     // The screen's own limit (0: none); the field's size still applies when smaller. Hides
     // QLineEdit's, which would be overwritten by the next field bound.
@@ -53,7 +44,6 @@ private:
     void writeField();
     void userEdited(const QString& text);
 
-    FieldDataLink* m_link;
     CharCase m_charCase = CharCase::Normal;
     int m_maxLength = 0; // the screen's
 };

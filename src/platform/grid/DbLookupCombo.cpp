@@ -7,7 +7,7 @@
 namespace vorta {
 
 DbLookupCombo::DbLookupCombo(QWidget* parent)
-    : QComboBox(parent), m_link(new FieldDataLink(this)), m_model(new LookupComboModel(this)) {
+    : DataAwareControl(parent), m_model(new LookupComboModel(this)) {
     setModel(m_model);
     setEditable(false);
     m_link->onDataChange = [this] {
@@ -28,10 +28,6 @@ DbLookupCombo::DbLookupCombo(QWidget* parent)
                 locateList();
             }));
     connect(this, &QComboBox::activated, this, guarded([this](int row) { pick(row); }));
-}
-
-DbLookupCombo::~DbLookupCombo() {
-    m_link->release();
 }
 
 void DbLookupCombo::setListSource(Query* list) {
@@ -56,26 +52,6 @@ void DbLookupCombo::setListField(const QString& name) {
 
 QString DbLookupCombo::listField() const {
     return m_model->listField();
-}
-
-void DbLookupCombo::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbLookupCombo::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbLookupCombo::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbLookupCombo::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbLookupCombo::field() const {
-    return m_link->field();
 }
 
 void DbLookupCombo::setKeyValue(const QVariant& key) {

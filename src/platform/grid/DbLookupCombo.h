@@ -1,25 +1,23 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QComboBox>
 #include <QVariant>
 
 namespace vorta {
 
-class FieldDataLink;
 class LookupComboModel;
 
 // A drop-down list of the rows of a list query (VCL's DBLookupComboBox): shows the list
 // field, stands for the key field. The key value is the combo's own, or the bound field's when
 // a data source is given. Changing it (the user's pick or setKeyValue) moves the list query to
 // the matching row, so screens read the choice from the list query's current row.
-class DbLookupCombo : public QComboBox {
+class DbLookupCombo : public DataAwareControl<QComboBox> {
     Q_OBJECT
 
 public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
-    ~DbLookupCombo() override;
 
     void setListSource(Query* list);
     Query* listSource() const;
@@ -28,12 +26,6 @@ public:
     void setListField(const QString& name);
     QString listField() const;
     LookupComboModel* lookupModel() const { return m_model; }
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     QVariant keyValue() const { return m_keyValue; }
     void setKeyValue(const QVariant& key);
@@ -52,7 +44,6 @@ private:
     void showKey();
     void locateList();
 
-    FieldDataLink* m_link;
     LookupComboModel* m_model;
     QVariant m_keyValue;
     bool m_readOnly = false;

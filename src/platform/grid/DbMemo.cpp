@@ -10,7 +10,7 @@
 
 namespace vorta {
 
-DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new FieldDataLink(this)) {
+DbMemo::DbMemo(QWidget* parent) : DataAwareControl(parent) {
     setTabChangesFocus(true);
     m_link->onDataChange = [this] { showField(); };
     m_link->onUpdateData = [this] {
@@ -20,30 +20,6 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new FieldDataLi
     m_link->onExit = [this] { emit exited(); };
     m_link->watchFocus(this);
     connect(this, &QPlainTextEdit::textChanged, this, guarded([this] { userChanged(); }));
-}
-
-DbMemo::~DbMemo() {
-    m_link->release();
-}
-
-void DbMemo::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbMemo::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbMemo::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbMemo::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbMemo::field() const {
-    return m_link->field();
 }
 
 void DbMemo::setMaxLength(int length) {

@@ -1,27 +1,18 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QPlainTextEdit>
 
 namespace vorta {
 
-class FieldDataLink;
-
 // A multi-line editor bound to a text field (VCL's DBMemo). Enter starts a new line; Tab moves
 // to the next control. Same edit and exit sequence as DbEdit.
-class DbMemo : public QPlainTextEdit {
+class DbMemo : public DataAwareControl<QPlainTextEdit> {
     Q_OBJECT
 
 public:
     explicit DbMemo(QWidget* parent = nullptr);
-    ~DbMemo() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     // At most this many characters (0: none given); longer input is cut. A text field's size
     // limits the length too, so nothing the column cannot hold can be typed.
@@ -39,7 +30,6 @@ private:
     void showField();
     void userChanged();
 
-    FieldDataLink* m_link;
     int m_maxLength = 0;
     bool m_loading = false;
 };

@@ -23,37 +23,13 @@ bool sameValue(const QString& a, const QString& b) {
 } // namespace
 
 DbRadioGroup::DbRadioGroup(QWidget* parent)
-    : QGroupBox(parent), m_link(new FieldDataLink(this)), m_group(new QButtonGroup(this)) {
+    : DataAwareControl(parent), m_group(new QButtonGroup(this)) {
     m_group->setExclusive(false); // so that "no item" can be shown
     new QGridLayout(this);
     m_link->onDataChange = [this] { showField(); };
     m_link->onExit = [this] { emit exited(); };
     connect(m_group, &QButtonGroup::idClicked, this,
             guarded([this](int index) { userClicked(index); }));
-}
-
-DbRadioGroup::~DbRadioGroup() {
-    m_link->release();
-}
-
-void DbRadioGroup::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DbRadioGroup::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DbRadioGroup::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DbRadioGroup::dataField() const {
-    return m_link->fieldName();
-}
-
-Field* DbRadioGroup::field() const {
-    return m_link->field();
 }
 
 void DbRadioGroup::setItems(const QStringList& captions) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSource.h"
+#include "DataAwareControl.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -10,23 +10,14 @@
 
 namespace vorta {
 
-class FieldDataLink;
-
 // A framed group of radio buttons bound to a field (VCL's DBRadioGroup): item i stands for
 // values()[i], or for its own caption when no values are given. A click puts the query into
 // edit, writes the item's value and emits clicked(); a value that matches no item shows none.
-class DbRadioGroup : public QGroupBox {
+class DbRadioGroup : public DataAwareControl<QGroupBox> {
     Q_OBJECT
 
 public:
     explicit DbRadioGroup(QWidget* parent = nullptr);
-    ~DbRadioGroup() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    Field* field() const;
 
     void setItems(const QStringList& captions);
     QStringList items() const { return m_items; }
@@ -57,7 +48,6 @@ private:
     void userClicked(int index);
     QString valueOf(int index) const;
 
-    FieldDataLink* m_link;
     QButtonGroup* m_group;
     QList<QRadioButton*> m_buttons;
     QStringList m_items;

@@ -1,5 +1,7 @@
 #include "LookupComboModel.h"
 
+#include "ColumnTypes.h"
+
 namespace vorta {
 
 LookupComboModel::LookupComboModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -81,17 +83,8 @@ bool LookupComboModel::sameKey(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     const auto numeric = [](const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-        }
+        const FieldKind kind = kindOfType(v.typeId());
+        return kind == FieldKind::Integer || kind == FieldKind::Float;
     };
     if (numeric(a) || numeric(b)) {
         bool okA = false;

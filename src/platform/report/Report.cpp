@@ -1,16 +1,15 @@
 #include "Report.h"
 
+#include "Application.h"
 #include "DatabaseError.h"
 #include "ReportLayout.h"
 #include "ReportText.h"
 
 #include <QAction>
 #include <QBuffer>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -22,6 +21,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
+
+#include <utility>
 
 namespace vorta {
 
@@ -168,12 +169,16 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreviewDialog(QWidget* parent
     printer->setDocName(m_title);
     printer->setCreator(m_creator);
     QPrintPreviewDialog* raw = dialog.get();
-    connect(raw, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-        // Called from the dialog's event handling: nothing may escape from here.
+    m_previewFailure = nullptr;
+    connect(raw, &QPrintPreviewDialog::paintRequested, this, [this, raw](QPrinter* target) {
+        // Called from the dialog's event handling: nothing may escape from here. A blank
+        // preview would hide the failure: the dialog closes and whoever opened it rethrows.
         try {
             render(*target);
-        } catch (const std::exception& e) {
-            qWarning("vorta::Report: preview failed: %s", e.what());
+        } catch (...) {
+            if (!m_previewFailure)
+                m_previewFailure = std::current_exception();
+            QMetaObject::invokeMethod(raw, &QDialog::reject, Qt::QueuedConnection);
         }
     });
     if (auto* view = raw->findChild<QPrintPreviewWidget*>())
@@ -198,17 +203,20 @@ void Report::savePdfFromPreview(QWidget* parent) {
         tr("Arquivos PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
-    try {
-        printToPdf(fileName);
-    } catch (const std::exception& e) {
-        QMessageBox::warning(parent, tr("Salvar como PDF"), QString::fromUtf8(e.what()));
-    }
+    // A toolbar action: its failure is shown the way every other one of the module is.
+    guard([&] { printToPdf(fileName); });
 }
 
 void Report::preview(QWidget* parent) {
     const std::unique_ptr<QPrintPreviewDialog> dialog = createPreviewDialog(parent);
     dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
     dialog->exec();
+    rethrowPreviewFailure();
+}
+
+void Report::rethrowPreviewFailure() {
+    if (m_previewFailure)
+        std::rethrow_exception(std::exchange(m_previewFailure, nullptr));
 }
 
 QImage Report::renderPage(int pageIndex, double dpi) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -87,8 +88,13 @@ public:
     // Prints on the system's default printer, no dialog. Throws vorta::Error without one.
     void printToDefaultPrinter();
     // A modal, maximized preview fitted to the window, with saving to PDF on its toolbar.
+    // Throws what painting the pages threw (the preview closes instead of showing blank pages);
+    // a failed save from its toolbar is shown through the application guard.
     void preview(QWidget* parent = nullptr);
+    // The preview dialog for a caller that runs it: a painting failure closes the dialog, and
+    // rethrowPreviewFailure() after exec() throws it.
     std::unique_ptr<QPrintPreviewDialog> createPreviewDialog(QWidget* parent = nullptr);
+    void rethrowPreviewFailure();
     // One page as a picture (thumbnails, checks of what a page looks like). pageIndex 0-based.
     QImage renderPage(int pageIndex, double dpi = 96);
 
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<ReportData> m_ownedData;
     std::function<void(Report&)> m_beforePrint;
     QDateTime m_fixedMoment;
+    std::exception_ptr m_previewFailure;
 };
 
 } // namespace vorta

@@ -10,9 +10,9 @@ const ParamInfo* Operation::info(const QString& parameter) const {
     return nullptr;
 }
 
-const Operation* InterfaceRegistration::operation(const QString& name) const {
+const Operation* InterfaceRegistration::operation(const QString& operationName) const {
     for (const Operation& op : operations) {
-        if (op.name == name)
+        if (op.name == operationName)
             return &op;
     }
     return nullptr;

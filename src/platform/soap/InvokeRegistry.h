@@ -65,7 +65,7 @@ struct InterfaceRegistration {
     Style style = Style::Rpc;
     QList<Operation> operations;
 
-    const Operation* operation(const QString& name) const;
+    const Operation* operation(const QString& operationName) const;
 };
 
 class InvokeRegistry {

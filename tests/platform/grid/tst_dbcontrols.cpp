@@ -15,6 +15,7 @@
 #include "ModalDriver.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "UiDriving.h"
 #include "UpdateSql.h"
 
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace vorta;
+using vorta::test::ErrorRecorder;
 using vorta::test::TestDatabase;
 
 namespace {
@@ -75,16 +77,6 @@ struct Fixture {
     QVariant value(const char* field) const {
         return items.fieldByName(QString::fromLatin1(field)).value();
     }
-};
-
-// Every error the application guard would show, instead of a message box.
-struct ErrorRecorder {
-    QStringList messages;
-    ErrorRecorder() {
-        Application::setExceptionHandler(
-            [this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~ErrorRecorder() { Application::setExceptionHandler({}); }
 };
 
 // A window holding the controls under test and a plain editor to move the focus to.

@@ -1,9 +1,13 @@
 // The report engine end to end: reports printed to PDF and read back with the poppler tools.
 #include "DatabaseError.h"
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "ModalWatchdog.h"
 #include "PdfFile.h"
 #include "Report.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -15,6 +19,9 @@
 #include <cmath>
 
 using namespace vorta;
+using vorta::test::MessageRecorder;
+using vorta::test::ModalDriver;
+using vorta::test::ModalWatchdog;
 using vorta::test::PdfFile;
 using vorta::test::PdfWord;
 
@@ -139,6 +146,8 @@ private slots:
     void headerAndFooterOptions();
     void printerOutputMatchesPdfFile();
     void previewRendersEveryPage();
+    void previewFailureReachesTheCaller();
+    void failedSaveFromThePreviewIsShownAsTheModulesMessage();
     void failures();
 
 private:
@@ -604,6 +613,59 @@ void TstReport::previewRendersEveryPage() {
     auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf"));
     QVERIFY(save);
     QVERIFY(toolBar->actions().contains(save));
+}
+
+void TstReport::previewFailureReachesTheCaller() {
+    Report report;
+    buildListing(report, 6);
+    MemoryReportData data;
+    data.append(row(0));
+    report.setData(&data);
+    report.setBeforePrint(
+        [](Report&) { throw Error(QStringLiteral("O logotipo da empresa não pôde ser lido")); });
+    const ModalWatchdog watchdog(3000);
+    try {
+        report.preview();
+        QFAIL("the preview opened with blank pages");
+    } catch (const Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("O logotipo da empresa não pôde ser lido"));
+    }
+    QVERIFY2(!watchdog.fired(), qPrintable(watchdog.closed().join(QLatin1Char('\n'))));
+
+    // The next preview starts clean.
+    report.setBeforePrint({});
+    const std::unique_ptr<QPrintPreviewDialog> dialog = report.createPreviewDialog();
+    dialog->findChild<QPrintPreviewWidget*>()->updatePreview();
+    report.rethrowPreviewFailure();
+}
+
+void TstReport::failedSaveFromThePreviewIsShownAsTheModulesMessage() {
+    Report report;
+    buildListing(report, 6);
+    MemoryReportData data;
+    data.append(row(0));
+    report.setData(&data);
+    const std::unique_ptr<QPrintPreviewDialog> dialog = report.createPreviewDialog();
+    auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf"));
+    QVERIFY(save);
+    // The pages cannot be made this time (the hook runs before every print).
+    report.setBeforePrint(
+        [](Report&) { throw Error(QStringLiteral("O logotipo da empresa não pôde ser lido")); });
+
+    MessageRecorder messages;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        QVERIFY2(files, qPrintable(ModalWatchdog::describe(modal)));
+        files->selectFile(pdfPath(QStringLiteral("saved.pdf")));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    const ModalWatchdog watchdog(3000);
+    save->trigger();
+    QVERIFY(driver.finished());
+    QVERIFY2(!watchdog.fired(), qPrintable(watchdog.closed().join(QLatin1Char('\n'))));
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("O logotipo da empresa não pôde ser lido")});
 }
 
 void TstReport::failures() {
