@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 DEMO_DB   ?= data/demo
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 # STRICT=ON: shadowing, pedantic and old-style-cast warnings stop the build.
-STRICT    ?= OFF
+STRICT    ?= ON
 
 .PHONY: run test build setup demo clean format bench fuzz
 

@@ -440,11 +440,14 @@ void checkPesquisa(const QByteArray& input, FuzzContext& context) {
     QString text = typedValue(in, field.kind());
     if (in.flag())
         text = QLatin1Char(' ') + text + QLatin1Char('\t');
-    const bool prefixRange = in.flag();
+    // The byte that chose the old prefix range; still read so that the corpus keeps its meaning.
+    // Candidate rows through a search index are checked against the plain condition in the
+    // lookup index suite, on the tables that carry one.
+    (void)in.flag();
 
     SqlCompare::Condition condition;
     try {
-        condition = PesquisaSql::conditionLine(field, letterCase, op, text, prefixRange);
+        condition = PesquisaSql::conditionLine(field, letterCase, op, text);
     } catch (const Error& e) {
         require(!PesquisaSql::isKnownOperator(op) || field.kind() == FieldKind::DateTime,
                 QStringLiteral("%1 %2 on %3 refused: %4")
@@ -457,7 +460,7 @@ void checkPesquisa(const QByteArray& input, FuzzContext& context) {
                                                                   : QStringLiteral("n");
     SqlCompare::Condition neutra;
     try {
-        neutra = PesquisaSql::conditionLine(field, letterCase, op, neutro, prefixRange);
+        neutra = PesquisaSql::conditionLine(field, letterCase, op, neutro);
     } catch (const Error& e) {
         throw PropertyFailure(QStringLiteral("neutral value refused: %1").arg(e.message()));
     }
@@ -484,18 +487,6 @@ void checkPesquisa(const QByteArray& input, FuzzContext& context) {
         const QList<int> expected = expectedCodes(c, PesquisaSql::trimmed(text));
         require(codes == expected, QStringLiteral("%1 %2 found %3, not %4")
                                        .arg(op, show(text), listed(codes), listed(expected)));
-    }
-    // SQLite compares text byte by byte, so the range is exact there: it must never change the
-    // rows a prefix search finds.
-    if (prefixRange && context.db().isSQLite()) {
-        const SqlCompare::Condition plain =
-            PesquisaSql::conditionLine(field, letterCase, op, text, false);
-        const QList<int> without = codesOf(context,
-                                           {QStringLiteral("SELECT codigo FROM ") + kTable,
-                                            plain.sql, QStringLiteral("ORDER BY codigo")},
-                                           plain.values);
-        require(codes == without,
-                QStringLiteral("the prefix range of %1 changed the rows found").arg(show(text)));
     }
 }
 
@@ -586,10 +577,10 @@ void checkSessao(const QByteArray& input, FuzzContext& context) {
         const auto first = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& other) {
             return nameOf(other).compare(name, Qt::CaseInsensitive) == 0;
         });
-        const QString expected = first->section(QLatin1Char('='), 1);
-        require(parametros.paramValue(name) == expected,
+        const QString firstValue = first->section(QLatin1Char('='), 1);
+        require(parametros.paramValue(name) == firstValue,
                 QStringLiteral("parameter %1 is %2, not %3")
-                    .arg(show(name), show(parametros.paramValue(name)), show(expected)));
+                    .arg(show(name), show(parametros.paramValue(name)), show(firstValue)));
     }
 }
 

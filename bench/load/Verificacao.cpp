@@ -318,13 +318,13 @@ void Verificador::alcadas() {
     for (const Item& i : std::as_const(m_itens))
         porLote[i.lote] << i;
     for (auto it = porLote.begin(); it != porLote.end(); ++it) {
-        QList<Item>& itens = it.value();
-        std::sort(itens.begin(), itens.end(),
+        QList<Item>& doLote = it.value();
+        std::sort(doLote.begin(), doLote.end(),
                   [](const Item& a, const Item& b) { return a.id < b.id; });
-        const Item& primeiro = itens.first();
+        const Item& primeiro = doLote.first();
         const QSet<QString> regra = niveis(primeiro.material);
-        for (qsizetype k = 1; k < itens.size(); ++k) {
-            const Item& i = itens.at(k);
+        for (qsizetype k = 1; k < doLote.size(); ++k) {
+            const Item& i = doLote.at(k);
             const QSet<QString> alem = niveis(i.material) - regra;
             if (!alem.isEmpty() || i.tipo != primeiro.tipo)
                 anomalias << QStringLiteral("lote %1: %2 (material %3) fora da regra de alçada do "

@@ -283,18 +283,19 @@ int main(int argc, char** argv) {
             std::vector<double> painted, complete, pauses;
             int rows = 0;
             for (int run = 0; run < kRuns; ++run) {
-                painted.push_back(openAndRun(f, kLookup.arg(c.filter), [&](const QElapsedTimer& t) {
-                    double longest = 0;
-                    while (f->Query->hasPendingRows()) {
-                        QElapsedTimer pause;
-                        pause.start();
-                        QCoreApplication::processEvents();
-                        longest = std::max(longest, ms(pause));
-                    }
-                    complete.push_back(ms(t));
-                    pauses.push_back(longest);
-                    rows = f->Query->recordCount();
-                }));
+                painted.push_back(
+                    openAndRun(f, kLookup.arg(c.filter), [&](const QElapsedTimer& sinceEnter) {
+                        double longest = 0;
+                        while (f->Query->hasPendingRows()) {
+                            QElapsedTimer pause;
+                            pause.start();
+                            QCoreApplication::processEvents();
+                            longest = std::max(longest, ms(pause));
+                        }
+                        complete.push_back(ms(sinceEnter));
+                        pauses.push_back(longest);
+                        rows = f->Query->recordCount();
+                    }));
             }
             int bareRows = 0;
             const double statement = bare(db, *f->Query, &bareRows);
