@@ -116,12 +116,6 @@ QList<std::pair<char32_t, char32_t>> computeExceptions(const Database& db) {
 
 } // namespace
 
-QStringList SearchIndexes::Column::triggers() const {
-    const QString base = QStringLiteral("tr_") + ftsTable();
-    return {base + QStringLiteral("_ins"), base + QStringLiteral("_del"),
-            base + QStringLiteral("_upd")};
-}
-
 const QList<SearchIndexes::Column>& SearchIndexes::columns() {
     static const QList<Column> list{
         {QStringLiteral("vorta_mat"), QStringLiteral("material"), QStringLiteral("nome")},

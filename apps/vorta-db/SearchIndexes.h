@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "SearchColumn.h"
 
 #include <QList>
 #include <QString>
@@ -24,20 +25,7 @@ namespace vorta {
 // The lookup's own condition still decides on every candidate row.
 class SearchIndexes {
 public:
-    struct Column {
-        QString schema;
-        QString table;
-        QString column;
-        QString ftsTable() const {
-            return table + QLatin1Char('_') + column + QStringLiteral("_busca");
-        }
-        QString extraTable() const { return ftsTable() + QStringLiteral("_extra"); }
-        QString nocaseIndex() const {
-            return QStringLiteral("ix_") + table + QLatin1Char('_') + column +
-                   QStringLiteral("_busca");
-        }
-        QStringList triggers() const;
-    };
+    using Column = SearchColumn;
 
     // The searched columns of the common lookups: materials, employees, cost objects, accounts.
     static const QList<Column>& columns();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SearchColumn.h"
 #include "SqlCompare.h"
 #include "StatementMarkers.h"
 
@@ -17,15 +18,7 @@ class Field;
 
 // The table column a lookup's field reads, when SQLite keeps a trigram search index of it
 // ("<table>_<column>_busca" with its "_extra" table and the NOCASE index, made by vorta-db).
-struct IndexedColumn {
-    QString schema;
-    QString table;
-    QString column;
-    QString ftsTable() const {
-        return table + QLatin1Char('_') + column + QStringLiteral("_busca");
-    }
-    QString extraTable() const { return ftsTable() + QStringLiteral("_extra"); }
-};
+using IndexedColumn = SearchColumn;
 
 // How a lookup is driven: picking only, or with the search bar.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };

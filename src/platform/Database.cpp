@@ -338,8 +338,8 @@ using PostgresResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // Runs SQL on the connection's libpq handle with QByteArray arguments as binary bytea
 // parameters; resultFormat 1 asks for binary columns.
-PostgresResult execPostgres(const QSqlDatabase& db, const QString& sql, const QVariantList& args,
-                            int resultFormat) {
+PostgresResult execPostgres(const Database& owner, const QSqlDatabase& db, const QString& sql,
+                            const QVariantList& args, int resultFormat) {
     PGconn* conn = postgresHandle(db);
     if (!conn)
         throw DatabaseError(QStringLiteral("O driver PostgreSQL não expõe sua conexão"));
@@ -383,10 +383,15 @@ PostgresResult execPostgres(const QSqlDatabase& db, const QString& sql, const QV
                                        values.data(), lengths.data(), formats.data(), resultFormat),
                           &PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw DatabaseError(
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        // Told as the driver's failures are, so that a session the server ended reads alike.
+        const QString message =
             QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn))
-                .trimmed());
+                .trimmed();
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        throw DatabaseError(owner.failureText(QSqlError(message, message, QSqlError::StatementError,
+                                                        QString::fromLatin1(state ? state : ""))));
+    }
     return result;
 }
 
@@ -409,7 +414,7 @@ int Database::writeBlob(const QString& sql, const QVariantList& args) const {
     const QSqlDatabase db = connection();
     if (backend() == Backend::SQLite)
         return exec(sql, args).numRowsAffected();
-    const PostgresResult result = execPostgres(db, sql, args, 0);
+    const PostgresResult result = execPostgres(*this, db, sql, args, 0);
     return QByteArray(PQcmdTuples(result.get())).toInt();
 }
 
@@ -427,7 +432,7 @@ std::optional<QByteArray> Database::readBlob(const QString& sql, const QVariantL
         const QByteArray bytes = v.toByteArray();
         return bytes.isNull() ? QByteArray("", 0) : bytes;
     }
-    const PostgresResult result = execPostgres(db, sql, args, 1);
+    const PostgresResult result = execPostgres(*this, db, sql, args, 1);
     if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0)
         return std::nullopt;
     if (PQgetisnull(result.get(), 0, 0))
