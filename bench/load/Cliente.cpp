@@ -88,6 +88,9 @@ private:
     // What refused the action that started when the counters were at ERROS and MENSAGENS: an
     // error that reached the handler or a message that is not a question. Empty: nothing did.
     QString recusa(qsizetype erros, qsizetype mensagens) const;
+    // Saves the open requisition screen as the user does, timed; a refused save is left
+    // without saving (the "save changes?" question answered no).
+    void grava(TF_Detalhe_Solicitacao_Compra_Usuario* tela, Registro& r);
     double novaQuantidade() { return double(m_o.cliente) * 100000.0 + double(++m_sequencia); }
     // A moment of the user's reading, so that saves of different users overlap.
     void pensa() { QThread::msleep(std::uint32_t(sorteia(15))); }
@@ -155,6 +158,23 @@ bool Cliente::abreLote(int lote,
     return driver.finished();
 }
 
+void Cliente::grava(TF_Detalhe_Solicitacao_Compra_Usuario* tela, Registro& r) {
+    const qsizetype erros = m_erros.size(), mensagens = m_mensagens->count();
+    QElapsedTimer t;
+    t.start();
+    tela->B_Grava->click();
+    r.ms = ms(t);
+    r.ok = !tela->isVisible();
+    if (!r.ok) {
+        r.mensagem = recusa(erros, mensagens);
+        m_mensagens->setDefaultAnswer(ModalResult::No);
+        tela->B_Sair->click();
+        m_mensagens->setDefaultAnswer(ModalResult::None);
+        if (tela->isVisible())
+            tela->hide();
+    }
+}
+
 void Cliente::inclui(TF_SolicitacaoCompraLoteDetalhe* d, int lote) {
     Registro r;
     r.op = QStringLiteral("inclui");
@@ -191,20 +211,7 @@ void Cliente::inclui(TF_SolicitacaoCompraLoteDetalhe* d, int lote) {
         item.fieldByName(QStringLiteral("PREVISAO_ENTREGA"))
             .setValue(QDateTime(QDate::currentDate().addDays(10), QTime(0, 0)));
         pensa();
-        const qsizetype erros = m_erros.size(), mensagens = m_mensagens->count();
-        QElapsedTimer t;
-        t.start();
-        tela->B_Grava->click();
-        r.ms = ms(t);
-        r.ok = !tela->isVisible();
-        if (!r.ok) {
-            r.mensagem = recusa(erros, mensagens);
-            m_mensagens->setDefaultAnswer(ModalResult::No);
-            tela->B_Sair->click();
-            m_mensagens->setDefaultAnswer(ModalResult::None);
-            if (tela->isVisible())
-                tela->hide();
-        }
+        grava(tela, r);
     });
     d->btnAdicionarSolicitacao->click();
     if (aberta)
@@ -257,20 +264,7 @@ void Cliente::altera(TF_SolicitacaoCompraLoteDetalhe* d, int lote) {
             digita(tela, tela->DBEdit2, QString::number(novoMaterial));
         item.fieldByName(QStringLiteral("QUANTIDADE")).setValue(r.quantidade);
         r.material = campo(item, "CODIGO_MATERIAL").toInt();
-        const qsizetype erros = m_erros.size(), mensagens = m_mensagens->count();
-        QElapsedTimer t;
-        t.start();
-        tela->B_Grava->click();
-        r.ms = ms(t);
-        r.ok = !tela->isVisible();
-        if (!r.ok) {
-            r.mensagem = recusa(erros, mensagens);
-            m_mensagens->setDefaultAnswer(ModalResult::No);
-            tela->B_Sair->click();
-            m_mensagens->setDefaultAnswer(ModalResult::None);
-            if (tela->isVisible())
-                tela->hide();
-        }
+        grava(tela, r);
     });
     d->btnModificaSolicitacao->click();
     // Not opened: the item was deleted by someone else meanwhile (nothing was saved).
