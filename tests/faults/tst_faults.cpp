@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -495,8 +496,9 @@ void TstFaults::run(const QString& write, const Check& prepare, const Check& fai
     MessageRecorder messages;
     messages.setDefaultAnswer(ModalResult::Yes);
     const auto tryTwice = [&](const std::function<void()>& act) {
-        if (m_beforeFirstTry)
-            m_beforeFirstTry();
+        // Taken out before it runs: it is for the first try only.
+        if (const Check once = std::exchange(m_beforeFirstTry, nullptr))
+            once();
         act();
         failed();
         remove();
@@ -879,7 +881,6 @@ void TstFaults::databaseLockedByAnotherProcess() {
         QVERIFY(holder.waitForStarted());
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("LOCKED"));
-        m_beforeFirstTry = nullptr;
         waited.start();
     };
     run(
