@@ -38,6 +38,34 @@
         <source>&amp;Idêntico</source>
         <translation>As &amp;typed</translation>
     </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Search mode:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Searches anywhere in the field</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Searches at the start of the field</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Searches at the end of the field</translation>
+    </message>
 </context>
 <context>
     <name>vorta::PesquisaSql</name>
@@ -83,34 +111,6 @@
     <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
-    </message>
-    <message>
-        <source>Modo de Pesquisa:</source>
-        <translation>Search mode:</translation>
-    </message>
-    <message>
-        <source>Conteúdo</source>
-        <translation>Content</translation>
-    </message>
-    <message>
-        <source>Considera o conteúdo do campo para executar a pesquisa</source>
-        <translation>Searches anywhere in the field</translation>
-    </message>
-    <message>
-        <source>Iniciado por</source>
-        <translation>Starts with</translation>
-    </message>
-    <message>
-        <source>Considera o início do campo para executar a pesquisa</source>
-        <translation>Searches at the start of the field</translation>
-    </message>
-    <message>
-        <source>Finalizado por</source>
-        <translation>Ends with</translation>
-    </message>
-    <message>
-        <source>Considera o final do campo para executar a pesquisa</source>
-        <translation>Searches at the end of the field</translation>
     </message>
     <message>
         <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>

@@ -38,6 +38,34 @@
         <source>&amp;Idêntico</source>
         <translation>&amp;Idéntico</translation>
     </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Modo de búsqueda:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Considera el contenido del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Considera el inicio del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina con</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Considera el final del campo para realizar la búsqueda</translation>
+    </message>
 </context>
 <context>
     <name>vorta::PesquisaSql</name>
@@ -83,34 +111,6 @@
     <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-        <source>Modo de Pesquisa:</source>
-        <translation>Modo de búsqueda:</translation>
-    </message>
-    <message>
-        <source>Conteúdo</source>
-        <translation>Contenido</translation>
-    </message>
-    <message>
-        <source>Considera o conteúdo do campo para executar a pesquisa</source>
-        <translation>Considera el contenido del campo para realizar la búsqueda</translation>
-    </message>
-    <message>
-        <source>Iniciado por</source>
-        <translation>Comienza con</translation>
-    </message>
-    <message>
-        <source>Considera o início do campo para executar a pesquisa</source>
-        <translation>Considera el inicio del campo para realizar la búsqueda</translation>
-    </message>
-    <message>
-        <source>Finalizado por</source>
-        <translation>Termina con</translation>
-    </message>
-    <message>
-        <source>Considera o final do campo para executar a pesquisa</source>
-        <translation>Considera el final del campo para realizar la búsqueda</translation>
     </message>
     <message>
         <source>O parâmetro &apos;%1&apos; é da própria pesquisa.</source>

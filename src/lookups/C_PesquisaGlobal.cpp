@@ -4,20 +4,15 @@
 #include "DatabaseError.h"
 #include "DbGrid.h"
 #include "Dialogs.h"
+#include "PesquisaSearchBar.h"
 #include "Query.h"
 #include "SingleForm.h"
 #include "WaitCursor.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vorta {
 
@@ -79,50 +74,19 @@ QString sortedStatement(const QString& text, const QString& column) {
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : PesquisaDialog(QStringLiteral("DBGrid1"), parent), Panel1(new QFrame(this)),
-      Word_Search(new QLineEdit(Panel1)), Label1(new QLabel(Panel1)),
-      RadioConteudo(new QRadioButton(Panel1)), RadioIniciado(new QRadioButton(Panel1)),
-      RadioFinalizado(new QRadioButton(Panel1)), PopupMenu2(new QMenu(this)) {
+    : PesquisaDialog(QStringLiteral("DBGrid1"), parent),
+      Panel1(new PesquisaSearchBar(PesquisaSearchBar::SearchModes{}, this)),
+      Word_Search(Panel1->Word_Search), Label1(Panel1->Label1),
+      RadioConteudo(Panel1->RadioConteudo), RadioIniciado(Panel1->RadioIniciado),
+      RadioFinalizado(Panel1->RadioFinalizado) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    addToolDivider();
-    B_Pesquisa = addToolButton(QStringLiteral("B_Pesquisa"));
-
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    RadioConteudo->setObjectName(QStringLiteral("RadioConteudo"));
-    RadioIniciado->setObjectName(QStringLiteral("RadioIniciado"));
-    RadioFinalizado->setObjectName(QStringLiteral("RadioFinalizado"));
-    RadioConteudo->setChecked(true);
-    auto* bar = new QVBoxLayout(Panel1);
-    bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(Word_Search);
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(Label1);
-    modes->addWidget(RadioConteudo);
-    modes->addWidget(RadioIniciado);
-    modes->addWidget(RadioFinalizado);
-    modes->addStretch(1);
-    bar->addLayout(modes);
-    addBar(Panel1);
-
-    // Enter anywhere in the search bar is its popup item.
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = new QAction(PopupMenu2);
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
-    PopupMenu2->addAction(Pesquisar2);
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
-    for (QWidget* w : std::initializer_list<QWidget*>{Word_Search, RadioConteudo, RadioIniciado,
-                                                      RadioFinalizado}) {
-        takeEnterKey(w, [this](QKeyEvent*) { Pesquisar2Click(); });
-    }
+    const SearchBarParts bar =
+        addSearchBar(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("Pesquisar2"));
+    B_Pesquisa = bar.button;
+    PopupMenu2 = bar.menu;
+    Pesquisar2 = bar.enter;
 
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
-    connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar1Click);
-    connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     connectGuarded(DBGrid1, &DbGrid::cellDoubleClicked, this, &TF_PesquisaGlobal::DBGrid1DblClick);
     connectGuarded(DBGrid1, &DbGrid::titleClicked, this,
                    [this](const QString&, int column) { DBGrid1TitleClick(column); });
@@ -158,12 +122,7 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const {
 
 QString TF_PesquisaGlobal::searchPattern() const {
     const QString text = PesquisaSql::trimmed(PesquisaSql::asciiUpper(Word_Search->text()));
-    using C = SqlCompare::Comparison;
-    if (RadioIniciado->isChecked())
-        return SqlCompare::likePattern(C::StartsWith, text);
-    if (RadioFinalizado->isChecked())
-        return SqlCompare::likePattern(C::EndsWith, text);
-    return SqlCompare::likePattern(C::Contains, text);
+    return SqlCompare::likePattern(Panel1->comparison(), text);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick() {
@@ -171,15 +130,6 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
     Query->paramByName(QStringLiteral("WordSearch")).setAsString(searchPattern());
     Query->close();
     Query->open();
-}
-
-void TF_PesquisaGlobal::Pesquisar1Click() {
-    B_PesquisaClick();
-}
-
-void TF_PesquisaGlobal::Pesquisar2Click() {
-    B_PesquisaClick();
-    DBGrid1->setFocus();
 }
 
 void TF_PesquisaGlobal::DBGrid1DblClick() {
@@ -224,15 +174,11 @@ void TF_PesquisaGlobal::QueryAfterOpen() {
 }
 
 void TF_PesquisaGlobal::FormShow() {
-    Pesquisar1->setEnabled(WordSearch);
-    B_Pesquisa->setVisible(WordSearch);
+    showSearchBar(WordSearch);
     Word_Search->clear();
     if (WordSearch) {
-        Panel1->show();
         Word_Search->setFocus();
         Query->paramByName(QStringLiteral("WordSearch")).setAsString(searchPattern());
-    } else {
-        Panel1->hide();
     }
     Query->close();
     Query->open();
@@ -243,13 +189,6 @@ void TF_PesquisaGlobal::retranslateUi() {
     B_Pesquisa->setText(tr("&Pesquisar"));
     Pesquisar1->setText(tr("&Pesquisar"));
     Pesquisar2->setText(tr("&Localizar"));
-    Label1->setText(tr("Modo de Pesquisa:"));
-    RadioConteudo->setText(tr("Conteúdo"));
-    RadioConteudo->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioIniciado->setText(tr("Iniciado por"));
-    RadioIniciado->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
-    RadioFinalizado->setText(tr("Finalizado por"));
-    RadioFinalizado->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
 }
 
 TF_PesquisaGlobal* F_PesquisaGlobal() {

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "PesquisaDialog.h"
+#include "PesquisaSearchBar.h"
 
 #include <QVariant>
 #include <QVariantList>
-
-class QFrame;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace vorta {
 
@@ -38,7 +33,7 @@ public:
     // Column INDEX (1-based) of the last confirmed row; null when there is none.
     QVariant GetResults(int index) const;
 
-    QFrame* Panel1;
+    PesquisaSearchBar* Panel1;
     QLineEdit* Word_Search;
     QLabel* Label1;
     QRadioButton* RadioConteudo;
@@ -49,14 +44,13 @@ public:
     QAction* Pesquisar2;
 
     virtual void B_PesquisaClick();
-    void Pesquisar1Click();
-    void Pesquisar2Click();
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     void QueryAfterOpen();
     void FormShow() override;
 
 protected:
+    void searchClick() override { B_PesquisaClick(); }
     void retranslateUi() override;
 
 private:

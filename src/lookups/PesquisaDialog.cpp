@@ -157,6 +157,44 @@ void PesquisaDialog::addBar(QWidget* bar) {
     m_layout->insertWidget(2, bar);
 }
 
+PesquisaDialog::SearchBarParts PesquisaDialog::addSearchBar(PesquisaSearchBar* bar,
+                                                            const QString& buttonName,
+                                                            const QString& enterName) {
+    addToolDivider();
+    m_searchButton = addToolButton(buttonName);
+    m_searchBar = bar;
+    addBar(bar);
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    auto* enter = new QAction(menu);
+    enter->setObjectName(enterName);
+    // Shown in the menu; the key itself is taken in the Enter controls below.
+    enter->setShortcut(QKeySequence(Qt::Key_Return));
+    menu->addAction(enter);
+    QWidget* owner = bar->menuOwner();
+    owner->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(owner, &QWidget::customContextMenuRequested, this,
+            [menu, owner](const QPoint& pos) { menu->popup(owner->mapToGlobal(pos)); });
+
+    connectGuarded(Pesquisar1, &QAction::triggered, this, &PesquisaDialog::Pesquisar1Click);
+    connectGuarded(enter, &QAction::triggered, this, &PesquisaDialog::searchThenGrid);
+    for (QWidget* w : bar->enterControls())
+        takeEnterKey(w, [this](QKeyEvent*) { searchThenGrid(); });
+    return {m_searchButton, menu, enter};
+}
+
+void PesquisaDialog::searchThenGrid() {
+    searchClick();
+    DBGrid1->setFocus();
+}
+
+void PesquisaDialog::showSearchBar(bool shown) {
+    m_searchButton->setVisible(shown);
+    m_searchBar->setVisible(shown);
+    Pesquisar1->setEnabled(shown);
+}
+
 QAction* PesquisaDialog::addFormAction(QMenu* menu, const QString& name,
                                        const QKeySequence& shortcut) {
     auto* action = new QAction(menu);
@@ -182,6 +220,10 @@ void PesquisaDialog::OK1Click() {
 
 void PesquisaDialog::Cancela1Click() {
     B_Cancela->click();
+}
+
+void PesquisaDialog::Pesquisar1Click() {
+    searchClick();
 }
 
 void PesquisaDialog::FormShow() {}
@@ -294,6 +336,8 @@ void PesquisaDialog::retranslateBase() {
     B_Cancela->setText(tr("&Cancela"));
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
+    if (m_searchBar)
+        m_searchBar->retranslateUi();
 }
 
 } // namespace vorta

@@ -26,8 +26,9 @@ class Query;
 
 // What the lookup dialogs have in common: the white toolbar with OK and Cancel, the query on
 // "Data_Base" shown in a read-only grid, the form's popup menu with F3, Enter and Esc, the
-// search condition and the title sort. Each generation builds its own search bar and keeps
-// the system's handler names as its entry points.
+// search condition, the title sort and the frame of the search bar (its button, its popup menu
+// with Enter, F3). Each generation chooses its bar and keeps the system's handler names as its
+// entry points.
 class PesquisaDialog : public Retranslatable<QDialog> {
     Q_OBJECT
 
@@ -48,6 +49,8 @@ public:
     virtual void B_CancelaClick();
     void OK1Click();
     void Cancela1Click();
+    // F3: the generation's search.
+    void Pesquisar1Click();
     // Runs each time the dialog is shown.
     virtual void FormShow();
 
@@ -61,6 +64,27 @@ protected:
     void addBar(QWidget* bar);
     QVBoxLayout* mainLayout() const { return m_layout; }
     QFrame* toolbar() const { return m_toolbar; }
+
+    // The parts addSearchBar makes.
+    struct SearchBarParts {
+        QToolButton* button;
+        QMenu* menu;
+        QAction* enter;
+    };
+    // BAR between the toolbar and the grid, as every generation has it: its button BUTTONNAME
+    // on the toolbar after a divider (the generation connects it), and its popup menu
+    // PopupMenu2 with one item ENTERNAME for Enter, opened on the bar's menu owner and run by
+    // Enter in each of the bar's Enter controls. F3 runs searchClick; the item searches and
+    // then goes to the grid.
+    SearchBarParts addSearchBar(PesquisaSearchBar* bar, const QString& buttonName,
+                                const QString& enterName);
+    // The generation's search (its button's click).
+    virtual void searchClick() {}
+    // The bar's Enter item: the search, then the grid.
+    void searchThenGrid();
+    QToolButton* searchButton() const { return m_searchButton; }
+    // The search bar, its button and F3 offered or not for this call.
+    void showSearchBar(bool shown);
 
     // One grid column per field of the open query, captioned with the field name; kept as
     // they are while the fields stay the same (a search or a sort), so widths survive.
@@ -83,7 +107,7 @@ protected:
     // item comes first, as it always did).
     void takeEnterKey(QWidget* w, std::function<void(QKeyEvent*)> handler);
 
-    // Captions of the shared parts.
+    // Captions of the shared parts, the search bar's too.
     void retranslateBase();
 
     // Centred on the screen.
@@ -101,6 +125,8 @@ private:
     QVBoxLayout* m_layout;
     QFrame* m_toolbar;
     QHBoxLayout* m_toolbarLayout;
+    PesquisaSearchBar* m_searchBar = nullptr;
+    QToolButton* m_searchButton = nullptr;
 };
 
 } // namespace vorta

@@ -1,13 +1,29 @@
 #include "PesquisaSearchBar.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace vorta {
+
+namespace {
+
+// FIELDS on one row and BUTTONS in a row under them, left-aligned.
+void stackRows(QFrame* bar, QLayout* fields, const QList<QWidget*>& buttons) {
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addLayout(fields);
+    auto* row = new QHBoxLayout;
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+} // namespace
 
 PesquisaSearchBar::PesquisaSearchBar(const QStringList& operatorKeys, CaseButtons placement,
                                      QWidget* parent)
@@ -45,16 +61,24 @@ PesquisaSearchBar::PesquisaSearchBar(const QStringList& operatorKeys, CaseButton
         radios->addWidget(RadioIdentico);
         layout->addLayout(radios);
     } else {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(6, 4, 6, 4);
-        layout->addLayout(fields);
-        auto* radios = new QHBoxLayout;
-        radios->addWidget(RadioMaiuscula);
-        radios->addWidget(RadioMinuscula);
-        radios->addWidget(RadioIdentico);
-        radios->addStretch(1);
-        layout->addLayout(radios);
+        stackRows(this, fields, {RadioMaiuscula, RadioMinuscula, RadioIdentico});
     }
+}
+
+PesquisaSearchBar::PesquisaSearchBar(SearchModes, QWidget* parent)
+    : QFrame(parent), Word_Search(new QLineEdit(this)), Label1(new QLabel(this)),
+      RadioConteudo(new QRadioButton(this)), RadioIniciado(new QRadioButton(this)),
+      RadioFinalizado(new QRadioButton(this)) {
+    setObjectName(QStringLiteral("Panel1"));
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    RadioConteudo->setObjectName(QStringLiteral("RadioConteudo"));
+    RadioIniciado->setObjectName(QStringLiteral("RadioIniciado"));
+    RadioFinalizado->setObjectName(QStringLiteral("RadioFinalizado"));
+    RadioConteudo->setChecked(true);
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(Word_Search);
+    stackRows(this, fields, {Label1, RadioConteudo, RadioIniciado, RadioFinalizado});
 }
 
 LetterCase PesquisaSearchBar::letterCase() const {
@@ -76,7 +100,36 @@ QStringList PesquisaSearchBar::columnNames() const {
     return names;
 }
 
+SqlCompare::Comparison PesquisaSearchBar::comparison() const {
+    using C = SqlCompare::Comparison;
+    if (RadioIniciado->isChecked())
+        return C::StartsWith;
+    if (RadioFinalizado->isChecked())
+        return C::EndsWith;
+    return C::Contains;
+}
+
+QList<QWidget*> PesquisaSearchBar::enterControls() const {
+    if (!Label1)
+        return {Word_Search};
+    return {Word_Search, RadioConteudo, RadioIniciado, RadioFinalizado};
+}
+
+QWidget* PesquisaSearchBar::menuOwner() {
+    return Label1 ? static_cast<QWidget*>(this) : Word_Search;
+}
+
 void PesquisaSearchBar::retranslateUi() {
+    if (Label1) {
+        Label1->setText(tr("Modo de Pesquisa:"));
+        RadioConteudo->setText(tr("Conteúdo"));
+        RadioConteudo->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
+        RadioIniciado->setText(tr("Iniciado por"));
+        RadioIniciado->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
+        RadioFinalizado->setText(tr("Finalizado por"));
+        RadioFinalizado->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
+        return;
+    }
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     RadioMinuscula->setText(tr("Mi&núsculas"));
     RadioIdentico->setText(tr("&Idêntico"));
