@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -76,25 +75,6 @@ void checkColumnName(const QString& name) {
     static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!column.match(name).hasMatch())
         throw Error(QStringLiteral("Nome de coluna inválido: '%1'").arg(name));
-}
-
-// The key's text form as the server parses it: numbers with a point and no grouping, dates as
-// the module binds them. Empty for null, which then matches nothing.
-QString keyText(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QLocale::c().toString(value.toDouble(), 'g', 15);
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return Database::dateTimeText(value.toDateTime());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return value.toString();
-    }
 }
 
 // Editors whose own children are their inner parts, not controls of the screen.
@@ -206,9 +186,11 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
     Query q;
     q.setDatabaseName(DatabaseAliases::dataBase());
     q.setSql(sql);
-    // Bound as text: the server converts it to the key column's type.
+    // Bound as text: the server converts it to the key column's type. 15 digits: a key read
+    // as a double from a decimal column matches that column again (1.1, not
+    // 1.1000000000000001). Empty for null, which then matches nothing.
     Param& key = q.params().at(0);
-    const QString text = keyText(keyValue);
+    const QString text = Database::serverText(keyValue, 15);
     key.setAsString(text);
     if (text.isEmpty())
         key.clear();

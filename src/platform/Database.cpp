@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "ColumnTypes.h"
 #include "DatabaseError.h"
 #include "DbUrl.h"
 #include "SqliteSession.h"
@@ -16,7 +17,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -315,25 +315,6 @@ bool isNullArgument(const QVariant& v) {
     }
 }
 
-// A value other than bytes in the text form PostgreSQL reads for any column type.
-QByteArray postgresText(const QVariant& value) {
-    const QVariant v = Database::toDb(value);
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // Keys are often held as doubles: a whole value must read as an integer too.
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9e15)
-            return QByteArray::number(qint64(d));
-        return QByteArray::number(d, 'g', 17);
-    }
-    default:
-        return v.toString().toUtf8();
-    }
-}
-
 using PostgresResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // Runs SQL on the connection's libpq handle with QByteArray arguments as binary bytea
@@ -376,7 +357,8 @@ PostgresResult execPostgres(const Database& owner, const QSqlDatabase& db, const
         }
         if (isNullArgument(a))
             continue;
-        texts[i] = postgresText(a);
+        // All 17 digits: the server reads back the very double that was bound.
+        texts[i] = Database::serverText(a, 17).toUtf8();
         values[i] = texts[i].constData();
     }
     PostgresResult result(PQexecParams(conn, text.constData(), int(args.size()), types.data(),
@@ -631,6 +613,23 @@ QVariant Database::toDb(const QVariant& value) {
         return dateTimeText(QDateTime(value.toDate(), QTime(0, 0)));
     default:
         return value;
+    }
+}
+
+QString Database::serverText(const QVariant& value, int digits) {
+    if (value.isNull())
+        return {};
+    switch (kindOfType(value.typeId())) {
+    case FieldKind::Float:
+        return QString::number(value.toDouble(), 'g', digits);
+    case FieldKind::DateTime:
+        return toDb(value).toString();
+    case FieldKind::Integer:
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return value.toString();
+    default:
+        return value.toString();
     }
 }
 

@@ -106,6 +106,11 @@ public:
     // Values as the module binds them: date-times become 'yyyy-MM-dd HH:mm:ss' text on both
     // backends, so neither driver shifts or reformats them.
     static QVariant toDb(const QVariant& value);
+    // VALUE as text the server converts to the column's own type (a key or a parameter bound
+    // as text): dates as toDb writes them, a bool as 1 or 0, floating point in C notation with
+    // DIGITS significant digits (a whole number as an integer), anything else as its own text;
+    // null for null.
+    static QString serverText(const QVariant& value, int digits);
     // toDb for a value bound through the Qt driver of this connection: on SQLite a text that
     // starts with U+FEFF gets a second one in front, because SQLite takes the first character of
     // a UTF-16 value for a byte-order mark when it is one and drops it.
