@@ -292,7 +292,11 @@ QString plainFloat(double v) {
     return locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-QString plainDateTime(const QDateTime& dt) {
+// A date alone as its day; a date-time with its time of day unless that is midnight.
+QString plainDateTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QDateTime dt = value.toDateTime();
     if (dt.time() == QTime(0, 0))
         return dt.toString(QStringLiteral("dd/MM/yyyy"));
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -593,7 +597,7 @@ QString Field::editText(const QVariant& value, FieldKind kind) {
     case FieldKind::DateTime:
         if (value.typeId() == QMetaType::QString)
             return value.toString();
-        return plainDateTime(value.toDateTime());
+        return plainDateTime(value);
     case FieldKind::Blob:
         return QStringLiteral("(BLOB)");
     default:

@@ -1,7 +1,7 @@
 #include "ReportData.h"
 
-#include <QDate>
-#include <QDateTime>
+#include "ColumnTypes.h"
+#include "Field.h"
 
 namespace vorta {
 
@@ -12,20 +12,10 @@ QString ReportData::displayText(int row, const QString& field) const {
 }
 
 QString ReportData::defaultText(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    default:
-        return value.toString();
-    }
+    // Dates as the screens show them.
+    if (kindOfType(value.typeId()) == FieldKind::DateTime)
+        return Field::editText(value, FieldKind::DateTime);
+    return value.isNull() ? QString() : value.toString();
 }
 
 MemoryReportData::MemoryReportData(const QList<QVariantMap>& rows) {
