@@ -72,12 +72,12 @@ double clientMs(const QString& url, const QString& sql, int runs, QString* failu
         return times.at(times.size() / 2);
     }
     // sqlite3 times to the millisecond, and times a line as one however many statements it
-    // holds: a short statement goes as many times on each line as fill some 20 ms of it.
+    // holds: a short statement goes as many times on each line as fill some 100 ms of it.
     const QList<double> once = clientTimes(u, statement + QLatin1Char('\n'), 1, failure);
     if (once.isEmpty())
         return 0;
     const int copies =
-        once.first() >= 20 ? 1 : int(std::min(400.0, 20 / std::max(once.first(), 0.05)));
+        once.first() >= 100 ? 1 : int(std::min(1000.0, 100 / std::max(once.first(), 0.05)));
     const QString line = QStringList(copies, statement).join(QLatin1Char(' ')) + QLatin1Char('\n');
     QList<double> times = clientTimes(u, line.repeated(runs), runs, failure);
     if (times.isEmpty())
