@@ -1,16 +1,14 @@
 // Large-data figures of the schema: generation time, the per-batch status counts of one
 // company and 30 days in one window-function statement, and the stock routines for one
 // material, each beside the same statement run by the backend's own command-line client.
+#include "BareClient.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DbUrl.h"
 #include "SchemaInstaller.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -150,49 +148,13 @@ double timeStatement(const Database& db, const QString& sql, const QVariantList&
     return median(times);
 }
 
-// The same statement run kRuns times by the command-line client, its own timer parsed.
+// The same statement run kRuns times by the command-line client, its own timer read.
 double timeClient(const QString& url, const QString& sql) {
-    const DbUrl u = DbUrl::parse(url);
-    QString script;
-    QStringList args;
-    QString program;
-    QRegularExpression timing;
-    if (u.kind == DbUrl::Kind::SQLite) {
-        program = QStringLiteral("sqlite3");
-        for (const QString& schema : Database::schemaNames())
-            script += QStringLiteral("ATTACH DATABASE '%1' AS %2;\n")
-                          .arg(QDir(u.path).filePath(schema + QStringLiteral(".db")), schema);
-        script +=
-            QStringLiteral("PRAGMA case_sensitive_like = ON;\n.timer on\n.output /dev/null\n");
-        args << QDir(u.path).filePath(QStringLiteral("main.db"));
-        timing.setPattern(QStringLiteral("Run Time: real ([0-9.]+)"));
-    } else {
-        program = QStringLiteral("psql");
-        args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-h") << u.host
-             << QStringLiteral("-p") << QString::number(u.port) << QStringLiteral("-U") << u.user
-             << u.database;
-        script += QStringLiteral("\\timing on\n\\o /dev/null\n");
-        timing.setPattern(QStringLiteral("Time: ([0-9.]+) ms"));
-    }
-    for (int i = 0; i < kRuns; ++i)
-        script += sql + QStringLiteral(";\n");
-    QProcess p;
-    p.start(program, args);
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(600000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QList<double> times;
-    auto it = timing.globalMatch(text);
-    while (it.hasNext()) {
-        const double v = it.next().captured(1).toDouble();
-        times << (u.kind == DbUrl::Kind::SQLite ? v * 1000.0 : v);
-    }
-    if (times.size() != kRuns) {
-        out << "  (client run failed: " << text.left(300) << ")\n";
-        return 0;
-    }
-    return median(times);
+    QString failure;
+    const double ms = bench::clientMs(url, sql, kRuns, &failure);
+    if (ms <= 0)
+        out << "  (client run failed: " << failure << ")\n";
+    return ms;
 }
 
 void report(const QString& what, double ours, double client) {

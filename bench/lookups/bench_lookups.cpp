@@ -2,10 +2,12 @@
 // F_PesquisaGlobal5 takes to open up to its first rows painted, how long it then reads the rest
 // in the background and its longest pause of the event loop meanwhile, and the time from Enter
 // to the grid painted for searches ("Iniciado" and "Contendo") of 10 to 1 000 rows; each beside
-// the same statement run by the driver alone (every value of every row read), on the backend
-// VORTA_BENCH_DB names (SQLite when unset). SQLite's materials are generated once into
+// the same statement run by the driver alone (every value of every row read) and by the
+// backend's command-line client (sqlite3, psql), on the backend VORTA_BENCH_DB names (SQLite
+// when unset). SQLite's materials are generated once into
 // bench-data/ of the build folder and reused; PostgreSQL's cluster is new on every run.
 #include "Application.h"
+#include "BareClient.h"
 #include "C_PesquisaGlobal5.h"
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -149,11 +152,18 @@ QString cachedSqliteFolder(int materials) {
     return folder;
 }
 
-// The statement the lookup ran, with its values, run by the driver alone; every value of every
-// row read.
-double bare(const Database& db, Query& query, int* rows = nullptr) {
+// The statement the lookup ran, with its values: run by the driver alone (every value of every
+// row read) and by the command-line client, its values written in.
+struct Bare {
+    double driver = 0;
+    double client = 0;
+    int rows = 0;
+};
+
+Bare bare(const Database& db, const QString& url, Query& query) {
     const ParsedSql parsed = parseSql(query.sqlText());
     const QVariantList values = query.params().bindValues(parsed.occurrences);
+    Bare result;
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
@@ -167,10 +177,14 @@ double bare(const Database& db, Query& query, int* rows = nullptr) {
             ++n;
         }
         times.push_back(ms(t));
-        if (rows)
-            *rows = n;
+        result.rows = n;
     }
-    return median(times);
+    result.driver = median(times);
+    QString failure;
+    result.client = bench::clientMs(url, bench::withLiterals(parsed.text, values), kRuns, &failure);
+    if (result.client <= 0)
+        out << "  (client run failed: " << failure << ")\n";
+    return result;
 }
 
 // Opens the lookup and runs WORK once the grid is painted; WORK closes it. The time to that
@@ -194,13 +208,16 @@ double openAndRun(TF_PesquisaGlobal5* f, const QString& sql,
     return opened;
 }
 
-void report(const QString& what, int rows, double module, double statement) {
-    out << QStringLiteral("%1 %2 rows: %3 ms   bare statement %4 ms   ratio %5\n")
+void report(const QString& what, int rows, double module, const Bare& statement) {
+    out << QStringLiteral("%1 %2 rows: module %3 ms   driver %4 ms   client %5 ms   "
+                          "module/driver %6   module/client %7\n")
                .arg(what, -28)
                .arg(rows, 7)
-               .arg(module, 7, 'f', 1)
-               .arg(statement, 7, 'f', 1)
-               .arg(module / statement, 0, 'f', 2);
+               .arg(module, 7, 'f', 2)
+               .arg(statement.driver, 7, 'f', 2)
+               .arg(statement.client, 7, 'f', 2)
+               .arg(module / statement.driver, 0, 'f', 2)
+               .arg(statement.client > 0 ? module / statement.client : 0.0, 0, 'f', 2);
     out.flush();
 }
 
@@ -217,48 +234,57 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("VORTA_BENCH_DB"))
         qputenv("VORTA_TEST_DB", qgetenv("VORTA_BENCH_DB"));
     QApplication app(argc, argv);
+    // SQLite, as before: a copy of the generated folder, for its index is dropped for good.
+    QTemporaryDir copy;
     try {
         const int materials = materialCount();
         const bool postgres = qEnvironmentVariableIsSet("VORTA_BENCH_DB");
+        // VORTA_BENCH_BEFORE: as the lookup was before its search index and its reading on
+        // demand. The index is dropped and committed, so that the command-line client, on
+        // another connection, reads the table as the lookup does.
+        const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
         std::unique_ptr<test::TestDatabase> tdb;
         Database db;
+        QString url;
         QElapsedTimer t;
         t.start();
         if (postgres) {
             tdb = std::make_unique<test::TestDatabase>(test::TestDatabase::Seed::Empty);
             db = tdb->db();
+            url = tdb->url();
             // The tables belong to the login role; the bench acts as DEMO.
             db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
             generate(db, materials);
+            if (before) {
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
+                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_prefixo"));
+            }
             db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
         } else {
-            const QString folder = cachedSqliteFolder(materials);
-            db = Database::open(QStringLiteral("sqlite:") + folder, QStringLiteral("bench"));
+            QString folder = cachedSqliteFolder(materials);
+            if (before) {
+                const QDir from(folder);
+                for (const QString& file : from.entryList(QDir::Files)) {
+                    if (!QFile::copy(from.filePath(file), copy.filePath(file)))
+                        throw Error(QStringLiteral("não foi possível copiar %1").arg(file));
+                }
+                folder = copy.path();
+            }
+            url = QStringLiteral("sqlite:") + folder;
+            db = Database::open(url, QStringLiteral("bench"));
+            // Without its trigram table the lookup searches as it did.
+            if (before)
+                db.exec(QStringLiteral("DROP TABLE vorta_mat.material_nome_busca"));
         }
         out << "backend: " << (postgres ? "PostgreSQL" : "SQLite") << "\n";
         out << QStringLiteral("%1 materials ready in %2 s (generation, not measured below)\n")
                    .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.material"))
                             .toLongLong())
                    .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+        if (before)
+            out << "as before: no search index, every row read on open\n";
         out.flush();
         DatabaseAliases::set(QStringLiteral("Data_Base"), db);
-        // VORTA_BENCH_BEFORE: as the lookup was before its search index and its reading on
-        // demand (the index dropped inside a transaction rolled back at the end).
-        const bool before = qEnvironmentVariableIsSet("VORTA_BENCH_BEFORE");
-        if (before) {
-            db.startTransaction();
-            if (db.isSQLite()) {
-                // Without its trigram table the lookup searches as it did.
-                db.exec(QStringLiteral("DROP TABLE vorta_mat.material_nome_busca"));
-            } else {
-                // The indexes belong to the login role.
-                db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
-                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_trgm"));
-                db.exec(QStringLiteral("DROP INDEX vorta_mat.ix_material_nome_prefixo"));
-                db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
-            }
-            out << "as before: no search index, every row read on open\n";
-        }
 
         // A failure is printed, not shown in a box nobody would close.
         Application::setExceptionHandler(
@@ -297,14 +323,13 @@ int main(int argc, char** argv) {
                         rows = f->Query->recordCount();
                     }));
             }
-            int bareRows = 0;
-            const double statement = bare(db, *f->Query, &bareRows);
+            const Bare statement = bare(db, url, *f->Query);
             report(c.label + QStringLiteral(", first paint"), rows, median(painted), statement);
             out << QStringLiteral("  every row read in the background by %1 ms, longest pause "
                                   "of the event loop %2 ms (statement alone: %3 rows)\n")
                        .arg(median(complete), 0, 'f', 1)
                        .arg(median(pauses), 0, 'f', 1)
-                       .arg(bareRows);
+                       .arg(statement.rows);
             out.flush();
         }
 
@@ -323,7 +348,7 @@ int main(int argc, char** argv) {
         for (const SearchCase& c : searches) {
             std::vector<double> times;
             int rows = 0;
-            double statement = 0;
+            Bare statement;
             openAndRun(f, kLookup.arg(QString()), [&](const QElapsedTimer&) {
                 f->ComboBox1->setCurrentIndex(1);
                 f->ComboBox2->setCurrentIndex(c.op);
@@ -337,13 +362,11 @@ int main(int argc, char** argv) {
                     times.push_back(ms(s));
                     rows = f->Query->recordCount();
                 }
-                statement = bare(db, *f->Query);
+                statement = bare(db, url, *f->Query);
             });
             report(QStringLiteral("search, %1").arg(c.label), rows, median(times), statement);
         }
         destroyF_PesquisaGlobal5();
-        if (before)
-            db.rollback();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));
     } catch (const std::exception& e) {
         out << "failed: " << e.what() << "\n";

@@ -947,6 +947,9 @@ void TstPesquisaGlobal5::typedValueMeansTheSameOnEveryBackend() {
 }
 
 void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
+    QTest::addColumn<QString>("table"); // schema.table
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("text");
@@ -954,29 +957,73 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex_data() {
     QTest::addColumn<bool>("indexedOnSqlite");
     QTest::addColumn<bool>("indexedOnPostgres");
 
+    // The searched column of each common lookup.
+    const QList<QStringList> lookups = {
+        {QStringLiteral("vorta_mat.material"), QStringLiteral("codigo_material"),
+         QStringLiteral("nome")},
+        {QStringLiteral("vorta_rh.funcionario"), QStringLiteral("codigo_funcionario"),
+         QStringLiteral("nome")},
+        {QStringLiteral("vorta_ger.objeto_custo"), QStringLiteral("codigo_objeto_custo"),
+         QStringLiteral("descricao")},
+        {QStringLiteral("vorta_fis.conta_contabil"), QStringLiteral("codigo_conta_contabil"),
+         QStringLiteral("descricao")},
+    };
+    struct Case {
+        const char* name;
+        int op;
+        int mode;
+        QString text;
+        QList<qlonglong> rows;
+        bool indexedOnSqlite;
+        bool indexedOnPostgres;
+    };
     constexpr int Iniciado = 0;
     constexpr int Contendo = 2;
-    QTest::newRow("Iniciado, typed in lower case")
-        << Iniciado << Upper << "rolamento" << QList<qlonglong>{1, 2, 4} << true << true;
-    QTest::newRow("Iniciado, accented capitals")
-        << Iniciado << Upper << "ÓLEO" << QList<qlonglong>{3, 5} << true << true;
-    QTest::newRow("Iniciado, accented small letters stay small")
-        << Iniciado << Upper << "óleo" << QList<qlonglong>{} << true << true;
-    QTest::newRow("Iniciado, as typed")
-        << Iniciado << AsTyped << "Rol" << QList<qlonglong>{7} << true << false;
-    QTest::newRow("Contendo") << Contendo << Upper << "lamento 62" << QList<qlonglong>{1, 2} << true
-                              << true;
-    // No trigram in two letters: every row is read on both.
-    QTest::newRow("Contendo, two letters")
-        << Contendo << Upper << "zz" << QList<qlonglong>{1} << false << false;
+    const QList<Case> cases = {
+        {"Iniciado, typed in lower case",
+         Iniciado,
+         Upper,
+         QStringLiteral("rolamento"),
+         {1, 2, 4},
+         true,
+         true},
+        {"Iniciado, accented capitals",
+         Iniciado,
+         Upper,
+         QStringLiteral("ÓLEO"),
+         {3, 5},
+         true,
+         true},
+        {"Iniciado, accented small letters stay small",
+         Iniciado,
+         Upper,
+         QStringLiteral("óleo"),
+         {},
+         true,
+         true},
+        {"Iniciado, as typed", Iniciado, AsTyped, QStringLiteral("Rol"), {7}, true, false},
+        {"Contendo", Contendo, Upper, QStringLiteral("lamento 62"), {1, 2}, true, true},
+        // No trigram in two letters: every row is read on both.
+        {"Contendo, two letters", Contendo, Upper, QStringLiteral("zz"), {1}, false, false},
+    };
+    for (const QStringList& lookup : lookups) {
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", qPrintable(lookup.at(0)), c.name)
+                << lookup.at(0) << lookup.at(1) << lookup.at(2) << c.op << c.mode << c.text
+                << c.rows << c.indexedOnSqlite << c.indexedOnPostgres;
+    }
 }
 
 // The statement the lookup runs lets the planner take the search index of the column through
-// the derived table: the trigram index on PostgreSQL for every LIKE in upper case; on SQLite the
+// the derived table: on PostgreSQL the prefix index for "Iniciado" and the trigram index for
+// "Contendo", in upper case; on SQLite the
 // NOCASE index for a prefix and the trigram table for three or more characters, whatever the
 // letter case (one or two characters read every row there). The rows are those of the LIKE
-// alone.
+// alone. Each common lookup's column, so that a table whose index is missing fails.
 void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
     QFETCH(int, op);
     QFETCH(int, mode);
     QFETCH(QString, text);
@@ -985,10 +1032,24 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     QFETCH(bool, indexedOnPostgres);
 
     Database db = m_world->database.db();
-    db.exec(QStringLiteral(
-        "INSERT INTO vorta_mat.material (codigo_material, nome) VALUES (1, 'ROLAMENTO 6205 ZZ'), "
-        "(2, 'rolamento 6206'), (3, 'ÓLEO HIDRÁULICO'), (4, 'ROLAMENTOZ'), (5, 'óleo fino'), "
-        "(6, 'ROLAMENTP'), (7, 'Rolo'), (8, 'PARAFUSO ROLAMENTO')"));
+    const QStringList names = {QStringLiteral("ROLAMENTO 6205 ZZ"),
+                               QStringLiteral("rolamento 6206"),
+                               QStringLiteral("ÓLEO HIDRÁULICO"),
+                               QStringLiteral("ROLAMENTOZ"),
+                               QStringLiteral("óleo fino"),
+                               QStringLiteral("ROLAMENTP"),
+                               QStringLiteral("Rolo"),
+                               QStringLiteral("PARAFUSO ROLAMENTO")};
+    // An account also needs its number and company.
+    const bool account = table == QLatin1String("vorta_fis.conta_contabil");
+    for (int i = 0; i < names.size(); ++i) {
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3%4) VALUES (?, ?%5)")
+                    .arg(table, key, column,
+                         account ? QStringLiteral(", conta, codigo_empresa") : QString(),
+                         account ? QStringLiteral(", ?, 1") : QString()),
+                account ? QVariantList{i + 1, names.at(i), i + 1}
+                        : QVariantList{i + 1, names.at(i)});
+    }
     TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
     MessageRecorder messages;
     bool stayed = false;
@@ -996,16 +1057,16 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
     ModalDriver driver;
     driver.whenModal([&](QWidget* modal) {
         QVERIFY(QTest::qWaitForWindowActive(modal));
-        search(f, QStringLiteral("nome"), op, mode, text);
+        search(f, column, op, mode, text);
         stayed = f->isVisible();
         if (!stayed)
             return;
-        shown = codes(f->Query, QStringLiteral("codigo_material"));
+        shown = codes(f->Query, key);
         QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
     });
-    const QVariant result = f->Open(QStringLiteral("SELECT codigo_material, nome FROM "
-                                                   "vorta_mat.material ORDER BY codigo_material"),
-                                    1, 2, 1, pgWordSearch);
+    const QVariant result =
+        f->Open(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(key, column, table), 1, 2,
+                1, pgWordSearch);
     QVERIFY(driver.finished());
     QCOMPARE(messages.texts(), QStringList());
     if (rows.size() == 1) {
@@ -1034,17 +1095,20 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         while (q.next())
             plan << q.value(0).toString();
         db.exec(QStringLiteral("RESET enable_seqscan"));
-        // The indexes hold the upper-cased name: a search as typed cannot use them.
-        const QString joined = plan.join(QLatin1Char('\n'));
-        const bool indexed = op == 0 ? joined.contains(QStringLiteral("ix_material_nome_"))
-                                     : joined.contains(QStringLiteral("ix_material_nome_trgm"));
+        // The indexes hold the upper-cased column: a search as typed cannot use them. A prefix
+        // takes the B-tree, far cheaper than the trigram index: so each one is asked for.
+        const QString index =
+            QStringLiteral("ix_%1_%2_%3")
+                .arg(table.section(QLatin1Char('.'), 1), column,
+                     op == 0 ? QStringLiteral("prefixo") : QStringLiteral("trgm"));
+        const bool indexed = plan.join(QLatin1Char('\n')).contains(index);
         QVERIFY2(indexed == indexedOnPostgres,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     } else {
         QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
         while (q.next())
             plan << q.value(3).toString();
-        QVERIFY2(plan.contains(QStringLiteral("SCAN vorta_mat.material")) != indexedOnSqlite,
+        QVERIFY2(plan.contains(QStringLiteral("SCAN ") + table) != indexedOnSqlite,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     }
 }
