@@ -9,15 +9,19 @@
 #include "PesquisaSql.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "UiChecks.h"
 #include "UiDriving.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QList>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 namespace vorta::test {
 
@@ -85,6 +89,21 @@ struct LookupWorld {
     LookupWorld(const LookupWorld&) = delete;
     LookupWorld& operator=(const LookupWorld&) = delete;
 };
+
+// Ends a lookup test's world: no window left open, none that the watchdog had to close, no
+// cursor left overridden. Empty when all is well, else what was wrong.
+[[nodiscard]] inline QString endLookupWorld(std::unique_ptr<LookupWorld>& world) {
+    QStringList wrong;
+    if (!checkNoTopLevelWindowsLeft())
+        wrong << QStringLiteral("windows were left open");
+    const QStringList closed = world ? world->watchdog.closed() : QStringList();
+    world.reset();
+    if (!closed.isEmpty())
+        wrong << QStringLiteral("closed by the watchdog: ") + closed.join(QStringLiteral(", "));
+    if (QGuiApplication::overrideCursor() != nullptr)
+        wrong << QStringLiteral("a cursor was left overridden");
+    return wrong.join(QStringLiteral("; "));
+}
 
 inline const QString kParts =
     QStringLiteral("SELECT codigo, nome, valor, cadastro FROM vorta.t_peca /*prg# 9003*/");

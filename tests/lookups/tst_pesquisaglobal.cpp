@@ -66,11 +66,8 @@ void TstPesquisaGlobal::init() {
 }
 
 void TstPesquisaGlobal::cleanup() {
-    QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_world->watchdog.closed();
-    m_world.reset();
-    QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    const QString wrong = endLookupWorld(m_world);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 // As a caller of this generation does it: the statement into the query, then the two fields.

@@ -64,10 +64,8 @@ void TstPesquisaGlobal2::init() {
 }
 
 void TstPesquisaGlobal2::cleanup() {
-    QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_world->watchdog.closed();
-    m_world.reset();
-    QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
+    const QString wrong = endLookupWorld(m_world);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TstPesquisaGlobal2::operatorOrder_data() {

@@ -121,11 +121,8 @@ void TstPesquisaGlobal5::init() {
 }
 
 void TstPesquisaGlobal5::cleanup() {
-    QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_world->watchdog.closed();
-    m_world.reset();
-    QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    const QString wrong = endLookupWorld(m_world);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TstPesquisaGlobal5::searchOutcome_data() {

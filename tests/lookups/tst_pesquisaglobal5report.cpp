@@ -108,11 +108,8 @@ void TstPesquisaGlobal5Report::init() {
 }
 
 void TstPesquisaGlobal5Report::cleanup() {
-    QVERIFY(checkNoTopLevelWindowsLeft());
-    const QStringList closed = m_world->watchdog.closed();
-    m_world.reset();
-    QVERIFY2(closed.isEmpty(), qPrintable(closed.join(QStringLiteral(", "))));
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    const QString wrong = endLookupWorld(m_world);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TstPesquisaGlobal5Report::leaveSearchText(const QString& text) {
