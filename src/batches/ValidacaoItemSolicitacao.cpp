@@ -267,7 +267,9 @@ const char* const kEmpenhoValido = R"(SELECT /*PRG# 2076*/ E.CODIGO_EMPENHO
 
 // The stock account of the material's group: the group's own (utiliza_grupo_contas 0) or the
 // one configured per company (1), the item's company before the one it is a branch of, leaf
-// accounts first, then the lowest. A group without an account leaves the item's.
+// accounts first, then the lowest. The group's own row answers even without an account: the
+// item then has none and the account check refuses it where the account is asked for; only a
+// group without a per-company row leaves the item's.
 const char* const kContaGrupo = R"(SELECT conta FROM (
 SELECT /*PRG# 0000*/ g.conta_contabil conta, 0 preferencia, 0 folha
   FROM VORTA_MAT.GRUPO g, VORTA_MAT.MATERIAL m, VORTA.CONFIG_VORTA cv
@@ -275,7 +277,6 @@ SELECT /*PRG# 0000*/ g.conta_contabil conta, 0 preferencia, 0 folha
    AND g.codigo_grupo = m.codigo_grupo
    AND m.codigo_material = :codigo_material
    AND COALESCE(cv.utiliza_grupo_contas,0) = 0
-   AND g.conta_contabil IS NOT NULL
 UNION ALL
 SELECT cc.conta,
        CASE WHEN gc.codigo_empresa = :codigo_empresa THEN 0 ELSE 1 END preferencia,

@@ -35,7 +35,8 @@ const char* const kChecagemEstoqueAlmoxarifado =
     "   AND E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO";
 const char* const kChecagemEstoqueOrdem = " ORDER BY M.NOME, A.CODIGO_ALMOXARIFADO";
 
-// The user names of GRUPO_USUARIO compare in upper case, as every user check of the database.
+// GRUPO_USUARIO holds the database user as db_user() gives it; the item's save check compares
+// it the same way, so a material the exit takes is never refused at save for its user.
 const char* const kValidacao = R"(SELECT /*PRG #1597*/ M.CODIGO_MATERIAL
   FROM VORTA_MAT.MATERIAL M
   JOIN VORTA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
@@ -45,7 +46,7 @@ const char* const kValidacao = R"(SELECT /*PRG #1597*/ M.CODIGO_MATERIAL
                  FROM VORTA_MAT.GRUPO_USUARIO GU
                 WHERE GU.CODIGO_FAMILIA = G.CODIGO_FAMILIA
                   AND GU.CODIGO_GRUPO = G.CODIGO_GRUPO
-                  AND UPPER(GU.USUARIO) = TRIM(db_user())
+                  AND GU.USUARIO = TRIM(db_user())
                   AND GU.SOLICITA_COMPRA = 1))";
 
 const char* const kChecagem = R"(SELECT /*PRG #1598*/ COUNT(*) AS CONTADOR
@@ -253,7 +254,7 @@ const char* const kMaterialFiltros = R"( WHERE G.ATIVO = 1
                  FROM VORTA_MAT.GRUPO_USUARIO GU
                 WHERE GU.CODIGO_FAMILIA = M.CODIGO_FAMILIA
                   AND GU.CODIGO_GRUPO = M.CODIGO_GRUPO
-                  AND UPPER(GU.USUARIO) = TRIM(db_user())
+                  AND GU.USUARIO = TRIM(db_user())
                   AND GU.SOLICITA_COMPRA = 1)
    AND COALESCE((SELECT H.TIPO
                    FROM VORTA_MAT.HISTORICO_BLOQUEIO_MATERIAL H

@@ -184,9 +184,11 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit14Exit(QObject*) {
         }
         return;
     }
+    // Refused here, the focus stays on the code edit; only an empty material edit, checked
+    // first, sends it to the material.
     const auto fg = CC::familiaGrupoMaterial(material);
     if (!fg)
-        recusa(DBEdit2, kMaterialNaoExistente, Dialogs::Kind::Error);
+        recusa(DBEdit14, kMaterialNaoExistente, Dialogs::Kind::Error);
     const qlonglong empresa = inteiro("CODIGO_EMPRESA");
     if (!CC::Q_Verifica_conta_contabil(empresa, fg->codigoFamilia, fg->codigoGrupo, codigo)
              .isEmpty())

@@ -11,6 +11,7 @@
 #include "DbLabel.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "Field.h"
 #include "Language.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
@@ -28,7 +29,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <functional>
@@ -121,6 +124,11 @@ private slots:
     void reopen_data();
     void reopen();
     void reopenRefusedWhenApprovedDuringTheQuestion();
+    // The item's save check through the requisition screen (section at the end of the file).
+    void itemSaveRefused_data();
+    void itemSaveRefused();
+    void itemSaveAccepted_data();
+    void itemSaveAccepted();
 
 private:
     Database& db() { return m_tdb->db(); }
@@ -1074,6 +1082,361 @@ void TstSolicitacaoCompraLoteDetalhe::reopenRefusedWhenApprovedDuringTheQuestion
                  .toString(),
              QStringLiteral("MSOUZA"));
     QVERIFY(!db().inTransaction());
+    lista->close();
+}
+
+// ---- the item's save check, through the requisition screen
+
+namespace {
+
+// A new item typed into the requisition screen of batch 801 and saved with "&Grava".
+struct ItemDigitado {
+    // The material of an item the batch already holds; 0: the batch is empty.
+    int guardado = 0;
+    // Run before the list opens.
+    QStringList preparo;
+    // Editor name and text, in order; the save finishes the last one.
+    QList<std::pair<QString, QString>> digitado;
+    // Run while the screen is open, just before the save: another user's change.
+    QStringList enquanto;
+};
+
+// Refusals: the message (as the box shows it), its kind, the editor left with the focus, and
+// fields of the row still on the screen.
+struct RecusaNaTela {
+    ItemDigitado item;
+    QString mensagem;
+    int kind = int(Dialogs::Kind::Error);
+    QString foco;
+    QVariantMap campos;
+};
+
+// What the accepted item stored.
+struct AceitoNaTela {
+    ItemDigitado item;
+    QString aprovado;
+    bool aprovadoAgora = false; // approver and date filled by the save
+    qlonglong empenho = 0;
+    qlonglong objetoCusto = 0;
+};
+
+QString naCaixa(const char* text) {
+    return Dialogs::displayText(QString::fromUtf8(text));
+}
+
+QString dataTexto(int daysFromToday) {
+    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Closes the requisition screen when a step left it open (a failed check returns early), so
+// that the failure is reported instead of the test hanging on the modal window.
+void fechaSeAberta(TF_Detalhe_Solicitacao_Compra_Usuario* tela) {
+    if (!tela || !tela->isVisible())
+        return;
+    MessageRecorder perguntas;
+    perguntas.setDefaultAnswer(ModalResult::No);
+    QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+    if (tela->isVisible())
+        tela->hide();
+}
+
+// Types TEXT into the editor (a code edit or the date edit) as a user does: focus, select all,
+// type. Moving the focus there leaves the previous editor, which runs its exit.
+void digitaNoEditor(TF_Detalhe_Solicitacao_Compra_Usuario* tela, const QString& nome,
+                    const QString& text) {
+    QWidget* w = tela->findChild<QWidget*>(nome);
+    QVERIFY2(w, qPrintable(nome));
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* data = qobject_cast<DbDateEdit*>(w))
+        edit = data->lineEdit();
+    QVERIFY2(edit, qPrintable(nome));
+    edit->setFocus();
+    QTRY_VERIFY2(edit->hasFocus(), qPrintable(nome));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QStringList solicitacoesGuardadas(Database& db) {
+    QStringList rows;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT ano_solicitacao, numero_solicitacao, id_solicitacao_lote, codigo_material, "
+        "quantidade, codigo_empenho, codigo_objeto_custo_orcamento, aprovado FROM "
+        "vorta_mat.solicitacao_compra ORDER BY ano_solicitacao, numero_solicitacao"));
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString();
+        rows << cols.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Account 310102 (ledger account 5) of the group of material 1001 allows 1010, 1020 and 2020;
+// another user leaves it a single cost object meanwhile.
+QStringList contaFicaComUmObjeto(int objeto) {
+    return {QStringLiteral("DELETE FROM vorta_fis.conta_contabil_objeto_custo "
+                           "WHERE codigo_conta_contabil = 5"),
+            QStringLiteral("INSERT INTO vorta_fis.conta_contabil_objeto_custo "
+                           "(codigo_conta_contabil, codigo_objeto_custo) VALUES (5, %1)")
+                .arg(objeto)};
+}
+
+const QString kLoteAplicacaoDireta = QStringLiteral(
+    "UPDATE vorta_mat.solicitacao_lote SET tipo = 2 WHERE id_solicitacao_lote = 801");
+
+} // namespace
+
+Q_DECLARE_METATYPE(RecusaNaTela)
+Q_DECLARE_METATYPE(AceitoNaTela)
+
+void TstSolicitacaoCompraLoteDetalhe::itemSaveRefused_data() {
+    QTest::addColumn<RecusaNaTela>("caso");
+    const int warning = int(Dialogs::Kind::Warning);
+
+    RecusaNaTela zero;
+    zero.item.digitado = {{QStringLiteral("edtQuantidade"), QStringLiteral("0")},
+                          {QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                          {QStringLiteral("edtMarca"), QStringLiteral("Pirelli")}};
+    zero.mensagem = naCaixa("A quantidade deve ser maior ZERO !");
+    zero.foco = QStringLiteral("edtQuantidade");
+    zero.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1001}, {QStringLiteral("QUANTIDADE"), 0}};
+    QTest::newRow("quantity zero") << zero;
+
+    // The warehouse editor, where the check sends the focus, is the batch's (disabled): the
+    // focus stays where the user was.
+    RecusaNaTela naoLiberado;
+    naoLiberado.item.preparo = {
+        QStringLiteral("UPDATE vorta_mat.solicitacao_lote SET codigo_almoxarifado = 2 "
+                       "WHERE id_solicitacao_lote = 801")};
+    naoLiberado.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1018")},
+                                 {QStringLiteral("edtQuantidade"), QStringLiteral("1")}};
+    naoLiberado.mensagem = naCaixa("ATENÇÃO: Este material não está liberado para compra.\rPor "
+                                   "favor entre em contato com o Departamento de Compras.");
+    naoLiberado.foco = QStringLiteral("edtQuantidade");
+    naoLiberado.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1018},
+                          {QStringLiteral("QUANTIDADE"), 1}};
+    QTest::newRow("material not released for purchase") << naoLiberado;
+
+    // Without lead time the forecast is typed; the batch asked two days ago.
+    RecusaNaTela previsao;
+    previsao.item.preparo = {QStringLiteral("UPDATE vorta.config_vorta SET utiliza_lead_time = 0")};
+    previsao.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                              {QStringLiteral("edtPrevisaoEntrega"), dataTexto(-3)},
+                              {QStringLiteral("edtQuantidade"), QStringLiteral("5")}};
+    previsao.mensagem = Dialogs::displayText(
+        QString::fromUtf8("A data de solicitação (%1)\rnão pode ser maior do que a\rdata prevista "
+                          "para entrega (%2).")
+            .arg(dataTexto(-2), dataTexto(-3)));
+    previsao.kind = warning;
+    previsao.foco = QStringLiteral("edtPrevisaoEntrega");
+    previsao.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1001},
+                       {QStringLiteral("QUANTIDADE"), 5}};
+    QTest::newRow("forecast the day before the request") << previsao;
+
+    // The batch started with a seal (group 20/3, the lower value band only); a bearing's rule
+    // (20/1) has the upper band too. The refusal names no editor.
+    RecusaNaTela alcada;
+    alcada.item.guardado = 1022;
+    alcada.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1004")},
+                            {QStringLiteral("edtQuantidade"), QStringLiteral("2")}};
+    alcada.mensagem = naCaixa(
+        "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada (POR "
+        "VALOR) para a Família 20 - Rolamentos e Transmissão e Grupo 1 - Rolamentos diverge da "
+        "regra dos ítens já incluídos!");
+    alcada.kind = warning;
+    alcada.foco = QStringLiteral("edtQuantidade");
+    alcada.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1004}, {QStringLiteral("QUANTIDADE"), 2}};
+    QTest::newRow("value bands the batch's first item lacks") << alcada;
+
+    // The save applies the account's ledger facts through the screen: the one cost object
+    // left puts itself in the row, and it is inactive.
+    RecusaNaTela umObjeto;
+    umObjeto.item.preparo = {kLoteAplicacaoDireta};
+    umObjeto.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                              {QStringLiteral("edtQuantidade"), QStringLiteral("3")}};
+    umObjeto.item.enquanto = contaFicaComUmObjeto(1060);
+    umObjeto.mensagem = naCaixa(
+        "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+    umObjeto.foco = QStringLiteral("DBEdit12");
+    umObjeto.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1001},
+                       {QStringLiteral("QUANTIDADE"), 3},
+                       {QStringLiteral("CODIGO_EMPENHO"), 310102},
+                       {QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"), 1060}};
+    QTest::newRow("account left with one cost object, inactive") << umObjeto;
+
+    // The grant is stored in another case than the connected user: the material's exit (run
+    // by the save for the edit being left) refuses it, as the save's own check would.
+    RecusaNaTela minusculas;
+    minusculas.item.preparo = {
+        QStringLiteral("UPDATE vorta_mat.grupo_usuario SET usuario = 'demo' WHERE usuario = 'DEMO' "
+                       "AND codigo_familia = 10 AND codigo_grupo = 1")};
+    minusculas.item.digitado = {{QStringLiteral("edtQuantidade"), QStringLiteral("5")},
+                                {QStringLiteral("DBEdit2"), QStringLiteral("1001")}};
+    minusculas.mensagem = naCaixa(
+        "Usuário conectado não tem permissão para solicitar compra deste Material. Verificar "
+        "permissão \"Solicitar Compra\" no cadastro de grupos de Família!");
+    minusculas.foco = QStringLiteral("DBEdit2");
+    minusculas.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1001},
+                         {QStringLiteral("QUANTIDADE"), 5}};
+    QTest::newRow("group granted to the user name in lower case") << minusculas;
+
+    // Under commitments, without per-company group accounts: the group's own account is empty,
+    // so the stock item's code is emptied and the account is asked for.
+    RecusaNaTela semConta;
+    semConta.item.preparo = {
+        QStringLiteral("UPDATE vorta.config_vorta SET plano_contas_unificado = 0, "
+                       "utiliza_grupo_contas = 0"),
+        QStringLiteral("UPDATE vorta_mat.grupo SET conta_contabil = NULL "
+                       "WHERE codigo_familia = 10 AND codigo_grupo = 1")};
+    semConta.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                              {QStringLiteral("edtQuantidade"), QStringLiteral("5")}};
+    semConta.mensagem = naCaixa("É necessário informar o Empenho !");
+    semConta.foco = QStringLiteral("DBEdit14");
+    semConta.campos = {{QStringLiteral("CODIGO_MATERIAL"), 1001},
+                       {QStringLiteral("QUANTIDADE"), 5},
+                       {QStringLiteral("CODIGO_EMPENHO"), QVariant()}};
+    QTest::newRow("stock item of a group without an account") << semConta;
+}
+
+void TstSolicitacaoCompraLoteDetalhe::itemSaveRefused() {
+    QFETCH(RecusaNaTela, caso);
+    lote(801);
+    if (caso.item.guardado != 0) {
+        item(801, {.numero = 9001});
+        db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = ?"),
+                  {caso.item.guardado});
+    }
+    for (const QString& sql : caso.item.preparo)
+        db().exec(sql);
+    const QStringList antes = solicitacoesGuardadas(db());
+    auto lista = showList();
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        const int itens = d->Q_SolicitacaoCompra->recordCount();
+        MessageRecorder mensagens;
+        ModalDriver item;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            const auto fecha = qScopeGuard([&] { fechaSeAberta(tela); });
+            QVERIFY(tela);
+            for (const auto& [editor, texto] : caso.item.digitado)
+                digitaNoEditor(tela, editor, texto);
+            QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.texts().join(QLatin1Char('|'))));
+            for (const QString& sql : caso.item.enquanto)
+                db().exec(sql);
+            QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            QCOMPARE(mensagens.texts(), QStringList{caso.mensagem});
+            QCOMPARE(int(mensagens.last().kind), caso.kind);
+            // Still open, in insert, with what was typed, the focus on the editor named.
+            QVERIFY(tela->isVisible());
+            QCOMPARE(tela->MainTable->state(), Query::State::Insert);
+            auto* foco = tela->findChild<QWidget*>(caso.foco);
+            QVERIFY(foco);
+            QTRY_VERIFY2(QApplication::focusWidget() == foco ||
+                             foco->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(QApplication::focusWidget()
+                                        ? QApplication::focusWidget()->objectName()
+                                        : QStringLiteral("no focus")));
+            for (auto it = caso.campos.cbegin(); it != caso.campos.cend(); ++it) {
+                const Field& f = tela->MainTable->fieldByName(it.key());
+                if (it.value().isNull())
+                    QVERIFY2(f.isNull(), qPrintable(it.key()));
+                else
+                    QCOMPARE(f.value().toDouble(), it.value().toDouble());
+            }
+            QVERIFY(!db().inTransaction());
+        });
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), itens);
+    });
+    QCOMPARE(solicitacoesGuardadas(db()), antes);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::itemSaveAccepted_data() {
+    QTest::addColumn<AceitoNaTela>("caso");
+
+    // The group's stock account (ledger account 15 of company 1) and the warehouse's cost
+    // object replace what the material's exit and the batch filled in.
+    AceitoNaTela estoque;
+    estoque.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                             {QStringLiteral("edtQuantidade"), QStringLiteral("5")}};
+    estoque.aprovado = QStringLiteral("S");
+    estoque.aprovadoAgora = true;
+    estoque.empenho = 110401;
+    estoque.objetoCusto = 1030;
+    QTest::newRow("stock item, approved at once") << estoque;
+
+    AceitoNaTela confirma = estoque;
+    confirma.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1002")},
+                              {QStringLiteral("edtQuantidade"), QStringLiteral("1")}};
+    confirma.aprovado = QStringLiteral("P");
+    confirma.aprovadoAgora = false;
+    confirma.empenho = 110402;
+    QTest::newRow("identification that needs approval") << confirma;
+
+    // The typed cost object is the user's; the account, left with one cost object meanwhile,
+    // puts that one in at the save.
+    AceitoNaTela umObjeto;
+    umObjeto.item.preparo = {kLoteAplicacaoDireta};
+    umObjeto.item.digitado = {{QStringLiteral("DBEdit2"), QStringLiteral("1001")},
+                              {QStringLiteral("DBEdit12"), QStringLiteral("1020")},
+                              {QStringLiteral("edtQuantidade"), QStringLiteral("3")}};
+    umObjeto.item.enquanto = contaFicaComUmObjeto(2020);
+    umObjeto.aprovado = QStringLiteral("S");
+    umObjeto.aprovadoAgora = true;
+    umObjeto.empenho = 310102;
+    umObjeto.objetoCusto = 2020;
+    QTest::newRow("direct item, the account's one cost object") << umObjeto;
+}
+
+void TstSolicitacaoCompraLoteDetalhe::itemSaveAccepted() {
+    QFETCH(AceitoNaTela, caso);
+    lote(801);
+    for (const QString& sql : caso.item.preparo)
+        db().exec(sql);
+    auto lista = showList();
+    const QDateTime antes = db().scalar(QStringLiteral("SELECT sysdate()")).toDateTime();
+    MessageRecorder mensagens;
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        ModalDriver item;
+        bool fechou = false;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            const auto fecha = qScopeGuard([&] { fechaSeAberta(tela); });
+            QVERIFY(tela);
+            for (const auto& [editor, texto] : caso.item.digitado)
+                digitaNoEditor(tela, editor, texto);
+            for (const QString& sql : caso.item.enquanto)
+                db().exec(sql);
+            QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
+            fechou = !tela->isVisible();
+        });
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        QVERIFY2(fechou, qPrintable(mensagens.texts().join(QLatin1Char('|'))));
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 1);
+    });
+    QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.texts().join(QLatin1Char('|'))));
+    const QDateTime depois = db().scalar(QStringLiteral("SELECT sysdate()")).toDateTime();
+    QSqlQuery row = db().exec(
+        QStringLiteral("SELECT aprovado, autorizante, data_aprovacao, codigo_empenho, "
+                       "codigo_objeto_custo_orcamento, codigo_material, id_solicitacao_lote "
+                       "FROM vorta_mat.solicitacao_compra"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), caso.aprovado);
+    if (caso.aprovadoAgora) {
+        QCOMPARE(row.value(1).toString(), QStringLiteral("DEMO"));
+        const QDateTime data = Database::fromDb(row.value(2)).toDateTime();
+        QVERIFY2(data >= antes && data <= depois, qPrintable(data.toString(Qt::ISODate)));
+    } else {
+        QVERIFY(row.value(1).isNull());
+        QVERIFY(row.value(2).isNull());
+    }
+    QCOMPARE(row.value(3).toLongLong(), caso.empenho);
+    QCOMPARE(row.value(4).toLongLong(), caso.objetoCusto);
+    QCOMPARE(row.value(6).toInt(), 801);
+    QVERIFY(!row.next());
     lista->close();
 }
 

@@ -242,7 +242,9 @@ void TstConsultasClassificacao::validacao_data() {
     QTest::addColumn<bool>("pode");
 
     QTest::newRow("allowed") << "DEMO" << 1 << 1 << true;
-    QTest::newRow("user name in lower case") << "demo" << 1 << 1 << true;
+    // Compared as stored, as the item's save check compares it: the exit takes nothing the
+    // save would refuse.
+    QTest::newRow("user name in lower case") << "demo" << 1 << 1 << false;
     QTest::newRow("may not request") << "DEMO" << 0 << 1 << false;
     QTest::newRow("another user's permission") << "OUTRO" << 1 << 1 << false;
     QTest::newRow("inactive group") << "DEMO" << 1 << 0 << false;
@@ -676,17 +678,23 @@ void TstConsultasClassificacao::pesquisaDeMaterial_data() {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<qlonglong>("almoxarifado"); // 0: the edit is empty
     QTest::addColumn<Codigos>("codigos");        // by name
+    QTest::addColumn<QString>("usuario");        // who GRUPO_USUARIO grants (DEMO is connected)
 
     // 103 PORCA SEM ESTOQUE, 100 PARAFUSO M8 (blocked, then released), 101 CHAPA SOB MEDIDA
     // (direct application), 104 REBITE, 106 AMOSTRA (blocked by its latest entry).
-    QTest::newRow("type 1: no direct application") << false << 1 << 0LL << Codigos{100, 103, 104};
+    QTest::newRow("type 1: no direct application")
+        << false << 1 << 0LL << Codigos{100, 103, 104} << "DEMO";
     QTest::newRow("type 2: direct application too")
-        << false << 2 << 2LL << Codigos{101, 100, 103, 104};
+        << false << 2 << 2LL << Codigos{101, 100, 103, 104} << "DEMO";
     QTest::newRow("write-off: the warehouse's stock records")
-        << true << 2 << 1LL << Codigos{101, 100, 104};
-    QTest::newRow("write-off, type 1") << true << 1 << 1LL << Codigos{100, 104};
-    QTest::newRow("write-off, other warehouse") << true << 2 << 2LL << Codigos{100};
-    QTest::newRow("write-off without warehouse: nothing") << true << 2 << 0LL << Codigos{};
+        << true << 2 << 1LL << Codigos{101, 100, 104} << "DEMO";
+    QTest::newRow("write-off, type 1") << true << 1 << 1LL << Codigos{100, 104} << "DEMO";
+    QTest::newRow("write-off, other warehouse") << true << 2 << 2LL << Codigos{100} << "DEMO";
+    QTest::newRow("write-off without warehouse: nothing")
+        << true << 2 << 0LL << Codigos{} << "DEMO";
+    // Compared as stored, as the material's exit and the item's save check compare it.
+    QTest::newRow("granted to the user name in lower case: nothing")
+        << false << 2 << 2LL << Codigos{} << "demo";
 }
 
 void TstConsultasClassificacao::pesquisaDeMaterial() {
@@ -694,7 +702,10 @@ void TstConsultasClassificacao::pesquisaDeMaterial() {
     QFETCH(int, tipo);
     QFETCH(qlonglong, almoxarifado);
     QFETCH(Codigos, codigos);
+    QFETCH(QString, usuario);
     materiais();
+    exec(QStringLiteral("UPDATE vorta_mat.grupo_usuario SET usuario = ? WHERE usuario = 'DEMO'"),
+         {usuario});
     const QString hist = QStringLiteral(
         "INSERT INTO vorta_mat.historico_bloqueio_material (id_historico_bloqueio_material, "
         "codigo_material, data, tipo) VALUES (?, ?, ?, ?)");

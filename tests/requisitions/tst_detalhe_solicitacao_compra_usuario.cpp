@@ -912,6 +912,11 @@ void TstDetalheSolicitacaoCompraUsuario::accountExit_data() {
            "preto 750 V).\nSó serão permitidas o uso das contas contábeis configuradas na aba "
            "\"Consumo\" do cadastro do grupo deste material(Grupo: Cabos e Fios)."
         << warning << "";
+    // The material edit holds a code the register no longer has: the focus stays on the code
+    // edit being left, as for every refusal of this exit but an empty material.
+    QTest::newRow("material no longer registered") << 1 << "424242"
+                                                   << "310102"
+                                                   << "Material não Existente !" << error << "";
     QTest::newRow("configured") << 1 << "1001"
                                 << "310102"
                                 << "" << 0 << "Material Elétrico";
@@ -931,6 +936,9 @@ void TstDetalheSolicitacaoCompraUsuario::accountExit() {
     req({.numero = 701, .tipo = 2});
     if (material.isEmpty())
         db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = NULL"));
+    else
+        db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_compra SET codigo_material = ?"),
+                  {material.toLongLong()});
     auto q = solicitacao(701);
     auto tela = makeScreen<Tela>();
     MessageRecorder messages;
