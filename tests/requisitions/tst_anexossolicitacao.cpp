@@ -118,6 +118,7 @@ private slots:
     void storedNamesAreReducedOnView();
     void plantedLinkIsNeverFollowed();
     void copyThatCannotBeMadeSafelyIsAnError();
+    void removingTheCopiesTouchesNothingElse();
     void readOnlyChangesNothing_data();
     void readOnlyChangesNothing();
 
@@ -936,6 +937,61 @@ void TstAnexosSolicitacao::copyThatCannotBeMadeSafelyIsAnError() {
              qPrintable(messages.last().text));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(tree(m_tmpRoot->path()), QStringList({"arquivo", "tmp"}));
+}
+
+void TstAnexosSolicitacao::removingTheCopiesTouchesNothingElse() {
+    // Copies of the earlier cases are in folders already gone.
+    QVERIFY(ArquivoTemporario::removeCopias());
+    insertAttachment(1, kAno, kNumero, QStringLiteral("laudo.pdf"), "laudo");
+    insertAttachment(2, kAno, kNumero, QStringLiteral("foto.jpg"), "foto");
+    auto tab = makeTab();
+    tab->B_VisualizaAnexo->click();
+    tab->Q_Anexos->setRecNo(1);
+    tab->B_VisualizaAnexo->click();
+    QCOMPARE(m_opened.size(), 2);
+    const QString primeira = QFileInfo(m_opened[0].toLocalFile()).absolutePath();
+    const QString segunda = QFileInfo(m_opened[1].toLocalFile()).absolutePath();
+
+    // Outside the copies: a file and a folder of the user's.
+    const QString vitima = m_tmpRoot->filePath(QStringLiteral("vitima.txt"));
+    const QString pastaVitima = m_tmpRoot->filePath(QStringLiteral("pasta-vitima"));
+    QVERIFY(QDir().mkpath(pastaVitima));
+    for (const QString& path : {vitima, pastaVitima + QStringLiteral("/dentro.txt")}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    // What a program may leave beside its copy: a lock file in a folder, links out.
+    QVERIFY(QDir(primeira).mkpath(QStringLiteral(".trava/sub")));
+    QVERIFY(QFile(primeira + QStringLiteral("/.trava/sub/lock")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(vitima, primeira + QStringLiteral("/atalho.txt")));
+    QVERIFY(QFile::link(pastaVitima, primeira + QStringLiteral("/.trava/pasta")));
+    // The second copy's folder moved away and a link to the user's folder put in its place.
+    const QString movida = m_tmp + QStringLiteral("/movida");
+    QVERIFY(QDir().rename(segunda, movida));
+    QVERIFY(QFile::link(pastaVitima, segunda));
+    // A folder of the same kind this process did not make.
+    const QString alheia = m_tmp + QStringLiteral("/anexo-alheio");
+    QVERIFY(QDir().mkpath(alheia));
+    QVERIFY(QFile(alheia + QStringLiteral("/x.pdf")).open(QIODevice::WriteOnly));
+
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QVERIFY(!QFileInfo::exists(primeira));
+    QCOMPARE(QFileInfo(segunda).symLinkTarget(), pastaVitima);
+    QCOMPARE(tree(movida), QStringList({"foto.jpg"}));
+    QCOMPARE(tree(alheia), QStringList({"x.pdf"}));
+    QCOMPARE(tree(pastaVitima), QStringList({"dentro.txt"}));
+    QFile f(vitima);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("intacto"));
+    // Nothing is left to remove; a new view makes a copy again.
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QCOMPARE(tree(movida), QStringList({"foto.jpg"}));
+    tab->B_VisualizaAnexo->click();
+    QCOMPARE(m_opened.size(), 3);
+    QVERIFY(QFileInfo::exists(m_opened[2].toLocalFile()));
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_opened[2].toLocalFile()).absolutePath()));
 }
 
 // ---- read-only
