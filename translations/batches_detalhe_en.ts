@@ -200,6 +200,10 @@
         <translation>The record was changed or deleted by another user.</translation>
     </message>
     <message>
+        <source>Náo há itens informados na Solicitação de Compra</source>
+        <translation>There are no items in the Purchase Requisition</translation>
+    </message>
+    <message>
         <source>Deseja fechar a Solicitação de Compra?</source>
         <translation>Do you want to close the Purchase Requisition?</translation>
     </message>

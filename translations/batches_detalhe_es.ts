@@ -200,6 +200,10 @@
         <translation>El registro fue modificado o eliminado por otro usuario.</translation>
     </message>
     <message>
+        <source>Náo há itens informados na Solicitação de Compra</source>
+        <translation>No hay ítems informados en la Solicitud de Compra</translation>
+    </message>
+    <message>
         <source>Deseja fechar a Solicitação de Compra?</source>
         <translation>¿Desea cerrar la Solicitud de Compra?</translation>
     </message>

@@ -958,7 +958,8 @@ void TF_SolicitacaoCompraLoteDetalhe::btnFecharReabrirClick(QObject*) {
     if (!podeAlterar() || !btnFecharReabrir->isEnabled())
         return;
     if (Q_SolicitacaoCompra->isEmpty()) {
-        Dialogs::messageDlg(QStringLiteral("Náo há itens informados na Solicitação de Compra"),
+        // The text as the users know it, "Náo" included.
+        Dialogs::messageDlg(tr("Náo há itens informados na Solicitação de Compra"),
                             Dialogs::Kind::Information, Dialogs::Buttons::Ok);
         return;
     }
@@ -1025,9 +1026,12 @@ void TF_SolicitacaoCompraLoteDetalhe::fechaLote() {
                             Dialogs::Buttons::YesNo) != ModalResult::Yes)
         return;
     // Pending header changes are saved first, so that the report shows the batch as stored.
+    // The button takes no focus: a code still being typed is checked and taken in here, or the
+    // header would be written unchecked by the closing's own save, after the report.
+    if (MainTable->isEditing())
+        ExecutaOnExit();
     if (MainTable->state() == Query::State::Insert ||
         (MainTable->isEditing() && RegistroAlterado(MainTable))) {
-        ExecutaOnExit();
         Grava();
         MainTable->edit();
     }

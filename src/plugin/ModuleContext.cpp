@@ -1,6 +1,7 @@
 #include "ModuleContext.h"
 
 #include "Application.h"
+#include "ArquivoTemporario.h"
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
@@ -236,6 +237,8 @@ void ModuleContext::LibExit() {
         return;
     m_exited = true;
     closeScreens();
+    // The copies the attachments' views left: the screens that showed them are gone.
+    ArquivoTemporario::removeCopias();
     if (DataModule_Library)
         DataModule_Library->Database1->close();
     destroyF_PesquisaGlobal();

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +34,45 @@ bool substitui(char32_t c) {
 
 QString textoErrno(int erro) {
     return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+// The folders of the copies this process wrote, GUI thread only.
+QStringList& copiasDoProcesso() {
+    static QStringList pastas;
+    return pastas;
+}
+
+// Empties and removes the folder NOME inside the open folder PAI. A link is removed as a link,
+// never followed; a folder that is not the user's own is left alone.
+bool removeArvore(int pai, const char* nome, int profundidade) {
+    const int fd = ::openat(pai, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || profundidade > 32) {
+        ::close(fd);
+        return false;
+    }
+    DIR* pasta = ::fdopendir(fd);
+    if (!pasta) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent* entrada = ::readdir(pasta)) {
+        const char* item = entrada->d_name;
+        if (std::strcmp(item, ".") == 0 || std::strcmp(item, "..") == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, item, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            ok = ok && errno == ENOENT;
+        else if (S_ISDIR(st.st_mode))
+            ok = removeArvore(fd, item, profundidade + 1) && ok;
+        else if (::unlinkat(fd, item, 0) != 0 && errno != ENOENT)
+            ok = false;
+    }
+    ::closedir(pasta);
+    return ok && (::unlinkat(pai, nome, AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
 } // namespace
@@ -128,9 +170,35 @@ QString ArquivoTemporario::gravaCopia(const QString& pasta, const QString& nome,
     const QString path = folder.filePath(nome);
     if (!criaExclusivo(path, conteudo, erro))
         return {};
-    // The program that opens it reads it after we are done: the folder stays.
+    // The program that opens it reads it after we are done: the folder stays until the end.
     folder.setAutoRemove(false);
+    copiasDoProcesso() << folder.path();
     return path;
+}
+
+bool ArquivoTemporario::removeCopias() {
+    QStringList restantes;
+    const QStringList pastas = std::exchange(copiasDoProcesso(), {});
+    for (const QString& pasta : pastas) {
+        const QFileInfo info(pasta);
+        const QByteArray nome = QFile::encodeName(info.fileName());
+        const int pai = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (pai < 0) {
+            if (errno != ENOENT)
+                restantes << pasta;
+            continue;
+        }
+        // Gone, or no longer the folder made here (something else in its place): not ours.
+        struct stat st {};
+        const bool nossa = ::fstatat(pai, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+        if (nossa && !removeArvore(pai, nome.constData(), 0))
+            restantes << pasta;
+        ::close(pai);
+    }
+    copiasDoProcesso() << restantes;
+    return restantes.isEmpty();
 }
 
 } // namespace vorta

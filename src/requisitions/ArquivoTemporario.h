@@ -33,6 +33,13 @@ public:
     // path; empty, with ERRO saying why and nothing left behind, when it cannot be written so.
     static QString gravaCopia(const QString& pasta, const QString& nome, const QByteArray& conteudo,
                               QString& erro);
+
+    // Removes the folders gravaCopia made in this process, with whatever the opened programs
+    // left in them, never following a link and never touching a folder it did not make. The
+    // module calls it when it ends: by then the programs have long read their copies (a copy
+    // removed right after the view could be gone before its program opened it). False when
+    // something could not be removed; those folders are tried again on the next call.
+    static bool removeCopias();
 };
 
 } // namespace vorta

@@ -16,6 +16,7 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "ModalWatchdog.h"
+#include "PdfFile.h"
 #include "Query.h"
 #include "TestDatabase.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
@@ -29,9 +30,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -40,6 +43,7 @@
 using namespace vorta;
 using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
+using vorta::test::PdfFile;
 using vorta::test::TestDatabase;
 
 namespace {
@@ -83,6 +87,23 @@ void digitaESai(QLineEdit* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+// The text of a stored report, as pdftotext reads it back.
+bool textoDoPdf(const QByteArray& bytes, QString& text) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const PdfFile pdf(path);
+    if (!pdf.isValid()) {
+        qWarning("%s", qPrintable(pdf.error()));
+        return false;
+    }
+    text = pdf.text();
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Item)
@@ -118,12 +139,18 @@ private slots:
     void accountCaption();
     void deleteOnEmptyBatchWarns();
     void closeStoresReportAndStamps();
+    void closeEmptyBatchRefused_data();
     void closeEmptyBatchRefused();
     void closeFailureWritesNothing();
     void closeAnsweredNo();
     void reopen_data();
     void reopen();
     void reopenRefusedWhenApprovedDuringTheQuestion();
+    void reopenAnsweredNo();
+    void closeStoppedByTheHeaderCheck_data();
+    void closeStoppedByTheHeaderCheck();
+    void closeTakesTheCodeBeingTyped_data();
+    void closeTakesTheCodeBeingTyped();
     // The item's save check through the requisition screen (section at the end of the file).
     void itemSaveRefused_data();
     void itemSaveRefused();
@@ -885,12 +912,15 @@ void TstSolicitacaoCompraLoteDetalhe::deleteOnEmptyBatchWarns() {
 // ---- closing and reopening
 
 void TstSolicitacaoCompraLoteDetalhe::closeStoresReportAndStamps() {
+    if (!PdfFile::toolsAvailable())
+        QFAIL("pdftotext and pdfinfo are needed (poppler-utils, installed by scripts/setup)");
     lote(801);
     item(801, {.numero = 9001});
     item(801, {.numero = 9002});
     auto lista = showList();
     MessageRecorder messages;
     messages.answer({ModalResult::Yes});
+    QByteArray relatorio;
     abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
         const QDateTime antes = db().scalar(QStringLiteral("SELECT sysdate()")).toDateTime();
         QTest::mouseClick(d->btnFecharReabrir, Qt::LeftButton);
@@ -906,25 +936,53 @@ void TstSolicitacaoCompraLoteDetalhe::closeStoresReportAndStamps() {
         QCOMPARE(row.value(0).toString(), QStringLiteral("DEMO"));
         const QDateTime data = Database::fromDb(row.value(1)).toDateTime();
         QVERIFY(data >= antes.addSecs(-1) && data <= antes.addSecs(60));
-        QVERIFY(row.value(2).toByteArray().startsWith("%PDF"));
+        relatorio = row.value(2).toByteArray();
     });
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Deseja fechar a Solicitação de Compra?")});
     QVERIFY(!db().inTransaction());
     lista->close();
+
+    // What was stored is this batch's closing report, as printed by the closing user.
+    QVERIFY(relatorio.startsWith("%PDF"));
+    QString text;
+    QVERIFY(textoDoPdf(relatorio, text));
+    for (const QString& esperado :
+         {QStringLiteral("Solicitação de Compra"), QStringLiteral("2024/801"),
+          QStringLiteral("2024/9001"), QStringLiteral("2024/9002"),
+          QStringLiteral("LUMINTRA Software"), QStringLiteral("Usuário: DEMO")})
+        QVERIFY2(text.contains(esperado), qPrintable(esperado + QStringLiteral(":\n") + text));
+    QCOMPARE(text.count(QStringLiteral("Cabo flexível")), 2);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                 "Emissão\\s+\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\\s+Pag\\.\\s+1\\b"))),
+             qPrintable(text));
+}
+
+void TstSolicitacaoCompraLoteDetalhe::closeEmptyBatchRefused_data() {
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("Portuguese") << int(Language::Portuguese)
+                                << QStringLiteral(
+                                       "Náo há itens informados na Solicitação de Compra");
+    QTest::newRow("Spanish") << int(Language::Spanish)
+                             << QStringLiteral("No hay ítems informados en la Solicitud de Compra");
+    QTest::newRow("English") << int(Language::English)
+                             << QStringLiteral("There are no items in the Purchase Requisition");
 }
 
 void TstSolicitacaoCompraLoteDetalhe::closeEmptyBatchRefused() {
+    QFETCH(int, idioma);
+    QFETCH(QString, texto);
     lote(801);
+    Language::setActive(idioma);
     auto lista = showList();
     MessageRecorder messages;
     abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
         QTest::mouseClick(d->btnFecharReabrir, Qt::LeftButton);
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().text,
-                 QStringLiteral("Náo há itens informados na Solicitação de Compra"));
+        QCOMPARE(messages.last().text, texto);
         QCOMPARE(messages.last().kind, Dialogs::Kind::Information);
-        QCOMPARE(d->btnFecharReabrir->text(), QStringLiteral("&Fechar"));
+        QCOMPARE(d->btnFecharReabrir->text(), TF_SolicitacaoCompraLoteDetalhe::tr("&Fechar"));
     });
     QVERIFY(
         valor(QStringLiteral("SELECT data_fechamento FROM vorta_mat.solicitacao_lote")).isNull());
@@ -1082,6 +1140,171 @@ void TstSolicitacaoCompraLoteDetalhe::reopenRefusedWhenApprovedDuringTheQuestion
                  .toString(),
              QStringLiteral("MSOUZA"));
     QVERIFY(!db().inTransaction());
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::reopenAnsweredNo() {
+    lote(801, true);
+    const QByteArray guardado("%PDF-1.4 stored");
+    db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_lote SET relatorio_aprovacao = ?"),
+              {guardado});
+    item(801, {.numero = 9001});
+    const auto carimbos = [&] {
+        QSqlQuery row =
+            db().exec(QStringLiteral("SELECT usuario_fechamento, data_fechamento, "
+                                     "relatorio_aprovacao FROM vorta_mat.solicitacao_lote"));
+        return row.next() ? QVariantList{row.value(0), Database::fromDb(row.value(1)),
+                                         row.value(2).toByteArray()}
+                          : QVariantList{};
+    };
+    const QVariantList antes = carimbos();
+    QCOMPARE(antes.value(0).toString(), QStringLiteral("MSOUZA"));
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.answer({ModalResult::No});
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        const auto controles = [d] {
+            return QVariantList{d->btnFecharReabrir->text(),
+                                d->txtSituacao->text(),
+                                d->txtUsuarioFechamento->text(),
+                                d->btnFecharReabrir->isEnabled(),
+                                d->btnAdicionarSolicitacao->isEnabled(),
+                                d->btnExcluiSolicitacao->isEnabled(),
+                                d->edtDescricao->isEnabled(),
+                                int(d->MainTable->state())};
+        };
+        const QVariantList mostrado = controles();
+        QCOMPARE(mostrado.value(0).toString(), QStringLiteral("&Reabrir"));
+        QTest::mouseClick(d->btnFecharReabrir, Qt::LeftButton);
+        QCOMPARE(controles(), mostrado);
+        QVERIFY(!d->MainTable->updatesPending());
+    });
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Deseja reabrir a Solicitação de Compra?")});
+    QCOMPARE(carimbos(), antes);
+    QVERIFY(!db().inTransaction());
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::closeStoppedByTheHeaderCheck_data() {
+    QTest::addColumn<bool>("apagadaNaTela");
+    // The user empties the description and closes at once: the header's save refuses.
+    QTest::newRow("description emptied on screen") << true;
+    // Stored blank by another program: the header is unchanged, the closing's own save refuses.
+    QTest::newRow("description stored blank") << false;
+}
+
+void TstSolicitacaoCompraLoteDetalhe::closeStoppedByTheHeaderCheck() {
+    QFETCH(bool, apagadaNaTela);
+    lote(801);
+    if (!apagadaNaTela)
+        db().exec(QStringLiteral("UPDATE vorta_mat.solicitacao_lote SET descricao = '   '"));
+    item(801, {.numero = 9001});
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.answer({ModalResult::Yes});
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        if (apagadaNaTela) {
+            d->edtDescricao->setFocus();
+            QTRY_VERIFY(d->edtDescricao->hasFocus());
+            d->edtDescricao->selectAll();
+            QTest::keyClick(d->edtDescricao, Qt::Key_Backspace);
+        }
+        QTest::mouseClick(d->btnFecharReabrir, Qt::LeftButton);
+        QCOMPARE(messages.texts(),
+                 QStringList({QStringLiteral("Deseja fechar a Solicitação de Compra?"),
+                              QStringLiteral("ATENÇÃO! Não foi informada a descrição da "
+                                             "Solicitação.")}));
+        QCOMPARE(messages.last().kind, Dialogs::Kind::Warning);
+        // Still open, in edit, for the user to put a description in.
+        QCOMPARE(d->btnFecharReabrir->text(), QStringLiteral("&Fechar"));
+        QCOMPARE(d->txtSituacao->text(), QStringLiteral("ABERTA"));
+        QVERIFY(d->MainTable->fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).isNull());
+        QVERIFY(d->MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull());
+        QVERIFY(d->MainTable->isEditing());
+        QVERIFY(d->btnAdicionarSolicitacao->isEnabled());
+        QVERIFY(d->edtDescricao->isEnabled());
+        QVERIFY(!db().inTransaction());
+        messages.clear();
+    });
+    QSqlQuery row =
+        db().exec(QStringLiteral("SELECT usuario_fechamento, data_fechamento, relatorio_aprovacao, "
+                                 "descricao FROM vorta_mat.solicitacao_lote"));
+    QVERIFY(row.next());
+    QVERIFY(row.value(0).isNull());
+    QVERIFY(row.value(1).isNull());
+    QVERIFY(row.value(2).isNull());
+    QCOMPARE(row.value(3).toString(),
+             apagadaNaTela ? QStringLiteral("LOTE 801") : QStringLiteral("   "));
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::closeTakesTheCodeBeingTyped_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("aviso"); // empty: closed
+    QTest::newRow("requester") << "dbedtSolicitante"
+                               << "3" << QString();
+    QTest::newRow("unknown warehouse") << "dbedtAlmoxarifado"
+                                       << "999" << QStringLiteral("Almoxarifado não cadastrado!");
+}
+
+// A code typed into the header and not left yet: the button takes no focus, so its check and
+// the header's save must still come before the report.
+void TstSolicitacaoCompraLoteDetalhe::closeTakesTheCodeBeingTyped() {
+    QFETCH(QString, editor);
+    QFETCH(QString, codigo);
+    QFETCH(QString, aviso);
+    if (!PdfFile::toolsAvailable())
+        QFAIL("pdftotext and pdfinfo are needed (poppler-utils, installed by scripts/setup)");
+    lote(801);
+    item(801, {.numero = 9001});
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.answer({ModalResult::Yes});
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        auto* edit = d->findChild<DbEdit*>(editor);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, codigo);
+        QTest::mouseClick(d->btnFecharReabrir, Qt::LeftButton);
+        QStringList esperadas{QStringLiteral("Deseja fechar a Solicitação de Compra?")};
+        if (!aviso.isEmpty())
+            esperadas << aviso;
+        QCOMPARE(messages.texts(), esperadas);
+        QCOMPARE(d->btnFecharReabrir->text(),
+                 aviso.isEmpty() ? QStringLiteral("&Reabrir") : QStringLiteral("&Fechar"));
+        if (!aviso.isEmpty()) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+            // An empty code is the way out.
+            digitaESai(edit, QString());
+        }
+        messages.clear();
+    });
+    QSqlQuery row = db().exec(
+        QStringLiteral("SELECT l.usuario_fechamento, l.relatorio_aprovacao, l.codigo_funcionario, "
+                       "l.codigo_almoxarifado, s.codigo_funcionario, s.codigo_almoxarifado FROM "
+                       "vorta_mat.solicitacao_lote l JOIN vorta_mat.solicitacao_compra s ON "
+                       "s.id_solicitacao_lote = l.id_solicitacao_lote"));
+    QVERIFY(row.next());
+    if (!aviso.isEmpty()) {
+        QVERIFY(row.value(0).isNull());
+        QVERIFY(row.value(1).isNull());
+        QCOMPARE(row.value(3).toInt(), 1);
+        QCOMPARE(row.value(5).toInt(), 1);
+        lista->close();
+        return;
+    }
+    // Saved with the batch and handed to its item before the report was printed.
+    QCOMPARE(row.value(0).toString(), QStringLiteral("DEMO"));
+    QCOMPARE(row.value(2).toInt(), 3);
+    QCOMPARE(row.value(4).toInt(), 3);
+    QString text;
+    QVERIFY(textoDoPdf(row.value(1).toByteArray(), text));
+    QVERIFY2(text.contains(QStringLiteral("3 - Márcia Helena Souza")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Mariana")), qPrintable(text));
     lista->close();
 }
 

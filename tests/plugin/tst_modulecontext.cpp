@@ -1,6 +1,7 @@
 // The module context in-process: what load, DBSync, LibExit and unload leave behind, and the
 // clock tolerance in whole seconds.
 #include "Application.h"
+#include "ArquivoTemporario.h"
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
@@ -14,6 +15,8 @@
 #include "U_Erro.h"
 #include "UiChecks.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -30,6 +33,7 @@ private slots:
     void relogioConfere_data();
     void relogioConfere();
     void lifecycleLeavesNothingBehind();
+    void libExitRemovesTheViewedCopies();
 };
 
 void TstModuleContext::cleanup() {
@@ -100,6 +104,20 @@ void TstModuleContext::lifecycleLeavesNothingBehind() {
     QCOMPARE(
         database.db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta.vorta_session")).toInt(),
         0);
+}
+
+void TstModuleContext::libExitRemovesTheViewedCopies() {
+    QTemporaryDir tmp;
+    auto context = std::make_unique<ModuleContext>();
+    QString erro;
+    const QString copia =
+        ArquivoTemporario::gravaCopia(tmp.path(), QStringLiteral("laudo.pdf"), "%PDF-1.4", erro);
+    QVERIFY2(!copia.isEmpty(), qPrintable(erro));
+    QVERIFY(QFileInfo::exists(copia));
+    context->LibExit();
+    QVERIFY(!QFileInfo::exists(QFileInfo(copia).absolutePath()));
+    QVERIFY(QFileInfo(tmp.path()).isDir());
+    context.reset();
 }
 
 QTEST_MAIN(TstModuleContext)

@@ -11,6 +11,7 @@
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
 #include "DbGrid.h"
+#include "DbRadioGroup.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "MessageRecorder.h"
@@ -18,6 +19,8 @@
 #include "ModalWatchdog.h"
 #include "Query.h"
 #include "TestDatabase.h"
+#include "U_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "U_SolicitacaoCompraLote.h"
 #include "UiChecks.h"
 #include "UpdateSql.h"
 
@@ -28,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -94,6 +99,8 @@ private slots:
     void captionsFollowTheLanguage();
     void addStoresTheFileAndEditsItsRow();
     void addSavesTheRequisitionFirst();
+    void addOnANewRequisitionOfTheScreen_data();
+    void addOnANewRequisitionOfTheScreen();
     void refusedSaveAbandonsTheAdd();
     void addThroughTheOpenFileDialog();
     void nothingPickedAddsNothing_data();
@@ -111,6 +118,7 @@ private slots:
     void storedNamesAreReducedOnView();
     void plantedLinkIsNeverFollowed();
     void copyThatCannotBeMadeSafelyIsAnError();
+    void removingTheCopiesTouchesNothingElse();
     void readOnlyChangesNothing_data();
     void readOnlyChangesNothing();
 
@@ -380,6 +388,157 @@ void TstAnexosSolicitacao::addSavesTheRequisitionFirst() {
     QCOMPARE(tab->Q_Anexos->recordCount(), 1);
     QCOMPARE(tab->Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
              QStringLiteral("nota.txt"));
+}
+
+void TstAnexosSolicitacao::addOnANewRequisitionOfTheScreen_data() {
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<QString>("aviso"); // empty: the requisition is saved
+    QTest::newRow("saved first") << 1 << QString();
+    // Company 3 is not one of DEMO's: the screen's save refuses it.
+    QTest::newRow("save refused")
+        << 3 << QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!");
+}
+
+// A new loose requisition, as the user makes one: opened from the batch list, "&Novo" in the
+// requisition screen, the file added on its "Anexos" tab before anything was saved. The file
+// must hang from the year and number the screen's save gave the requisition.
+void TstAnexosSolicitacao::addOnANewRequisitionOfTheScreen() {
+    QFETCH(int, empresa);
+    QFETCH(QString, aviso);
+    // The demo's companies, materials and users.
+    DatabaseAliases::remove(kDataBase);
+    m_tdb = std::make_unique<TestDatabase>(TestDatabase::Seed::Demo);
+    DatabaseAliases::set(kDataBase, db());
+    db().exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_compra_anexos"));
+    db().exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_compra"));
+    db().exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_lote"));
+    db().callProcedure(QStringLiteral("pkg_vorta_set_empresa"), {1});
+    db().exec(QStringLiteral(
+        "INSERT INTO vorta_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, origem, "
+        "codigo_empresa, data, tipo, forma, codigo_material, quantidade, codigo_almoxarifado, "
+        "codigo_funcionario, prioridade, aprovado) VALUES (2024, 701, 'P', 1, "
+        "add_days(trunc_day(sysdate()), -2), 1, 1, 1001, 1, 1, 1, 0, 'P')"));
+    insertAttachment(10, 2024, 701, QStringLiteral("da 701.txt"), "da 701");
+    const QByteArray bytes = randomBytes(200000, 5);
+    m_picked = writeFile(QStringLiteral("propostas/Proposta técnica.pdf"), bytes);
+    const auto proximo = [&](const char* sequencia) {
+        return db().scalar(QStringLiteral("SELECT nextval('%1')").arg(QLatin1String(sequencia)))
+                   .toLongLong() +
+               1;
+    };
+    const qlonglong numero = proximo("VORTA_MAT.SQ_SOLICITACAO_COMPRA");
+    const qlonglong chave = proximo("VORTA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS");
+
+    auto lista = makeScreen<TF_SolicitacaoCompraLote>();
+    lista->show();
+    QVERIFY(QTest::qWaitForWindowActive(lista.get()));
+    const int row = lista->MainTable->findRow(QStringLiteral("ORIGEM;NUMERO_SOLICITACAO"),
+                                              QVariantList{QStringLiteral("P"), 701});
+    QVERIFY2(row >= 0, "the requisition is not listed");
+    lista->cxGridPrincipalDBBandedTableView1->setFocus();
+    lista->cxGridPrincipalDBBandedTableView1->setCurrentIndex(
+        lista->cxGridPrincipalDBBandedTableView1->model()->index(row, 0));
+    MessageRecorder messages;
+    vorta::test::ModalDriver driver;
+    const auto passo = [&](TF_Detalhe_Solicitacao_Compra_Usuario* tela) {
+        AnexosSolicitacao* anexos = tela->Anexos;
+        anexos->setEscolheArquivo([this] {
+            ++m_dialogs;
+            return m_picked;
+        });
+        anexos->setAbreArquivo([this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        });
+        QCOMPARE(anexos->Q_Anexos->recordCount(), 1);
+        QTest::mouseClick(tela->B_Novo, Qt::LeftButton);
+        Query* q = tela->MainTable;
+        QCOMPARE(q->state(), Query::State::Insert);
+        QVERIFY(anexos->Q_Anexos->isEmpty());
+        // What the save needs, as in any new requisition.
+        QTest::mouseClick(tela->rgTipoSolicitacao->button(1), Qt::LeftButton);
+        for (const auto& [column, value] : {std::pair{"CODIGO_EMPRESA", QVariant(empresa)},
+                                            {"CODIGO_MATERIAL", QVariant(1004)},
+                                            {"QUANTIDADE", QVariant(3)},
+                                            {"CODIGO_ALMOXARIFADO", QVariant(1)},
+                                            {"CODIGO_FUNCIONARIO", QVariant(1)}})
+            q->fieldByName(QString::fromLatin1(column)).setValue(value);
+        tela->PageControl1->setCurrentWidget(tela->tsAnexos);
+        QVERIFY(messages.isEmpty());
+        QTest::mouseClick(anexos->B_AdicionaAnexo, Qt::LeftButton);
+        if (!aviso.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{aviso});
+            QCOMPARE(m_dialogs, 0);
+            QCOMPARE(q->state(), Query::State::Insert);
+            QVERIFY(anexos->Q_Anexos->isEmpty());
+        } else {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(m_dialogs, 1);
+            // Stored, and back in edit under its new key; the file's row ready for a
+            // description.
+            QCOMPARE(q->state(), Query::State::Edit);
+            QCOMPARE(q->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value().toLongLong(),
+                     numero);
+            QCOMPARE(anexos->Q_Anexos->recordCount(), 1);
+            QCOMPARE(anexos->Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
+                     QStringLiteral("Proposta técnica.pdf"));
+            QCOMPARE(anexos->Q_Anexos->state(), Query::State::Edit);
+        }
+    };
+    bool ficouAberta = false;
+    driver.whenModal([&](QWidget* modal) {
+        auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(modal);
+        QVERIFY(tela);
+        passo(tela);
+        // Closed whatever the step left behind: a failed check must not hang the run.
+        MessageRecorder perguntas;
+        perguntas.setDefaultAnswer(ModalResult::No);
+        QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+        if (tela->isVisible()) {
+            ficouAberta = true;
+            tela->hide();
+        }
+    });
+    QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+    QVERIFY(driver.finished());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    lista->close();
+    QVERIFY2(!ficouAberta, "the requisition screen could not be closed");
+
+    // The other requisition's file stays where it was.
+    QCOMPARE(stored(10, QStringLiteral("numero_solicitacao")).toInt(), 701);
+    QSqlQuery requisicao = db().exec(
+        QStringLiteral("SELECT ano_solicitacao, numero_solicitacao, origem, codigo_empresa, "
+                       "codigo_material, quantidade, id_solicitacao_lote FROM "
+                       "vorta_mat.solicitacao_compra WHERE numero_solicitacao <> 701"));
+    if (!aviso.isEmpty()) {
+        QVERIFY(!requisicao.next());
+        QCOMPARE(attachmentCount(), 1);
+        return;
+    }
+    QVERIFY(requisicao.next());
+    const int ano = QDate::currentDate().year();
+    QCOMPARE(requisicao.value(0).toInt(), ano);
+    QCOMPARE(requisicao.value(1).toLongLong(), numero);
+    QCOMPARE(requisicao.value(2).toString(), QStringLiteral("P"));
+    QCOMPARE(requisicao.value(3).toInt(), 1);
+    QCOMPARE(requisicao.value(4).toInt(), 1004);
+    QCOMPARE(requisicao.value(5).toDouble(), 3.0);
+    QVERIFY(requisicao.value(6).isNull());
+    QVERIFY(!requisicao.next());
+
+    QCOMPARE(attachmentCount(), 2);
+    QCOMPARE(stored(chave, QStringLiteral("ano_solicitacao")).toInt(), ano);
+    QCOMPARE(stored(chave, QStringLiteral("numero_solicitacao")).toLongLong(), numero);
+    QCOMPARE(stored(chave, QStringLiteral("nome_arquivo")).toString(),
+             QStringLiteral("Proposta técnica.pdf"));
+    QVERIFY(stored(chave, QStringLiteral("observacao")).isNull());
+    QCOMPARE(stored(chave, QStringLiteral("enviar_fornecedor")).toInt(), 1);
+    QCOMPARE(stored(chave, QStringLiteral("usuario")).toString(), QStringLiteral("DEMO"));
+    QCOMPARE(
+        stored(chave, QStringLiteral("data")).toDateTime(),
+        Database::fromDb(db().scalar(QStringLiteral("SELECT trunc_day(sysdate())"))).toDateTime());
+    QCOMPARE(stored(chave, QStringLiteral("anexo")).toByteArray(), bytes);
 }
 
 void TstAnexosSolicitacao::refusedSaveAbandonsTheAdd() {
@@ -778,6 +937,61 @@ void TstAnexosSolicitacao::copyThatCannotBeMadeSafelyIsAnError() {
              qPrintable(messages.last().text));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(tree(m_tmpRoot->path()), QStringList({"arquivo", "tmp"}));
+}
+
+void TstAnexosSolicitacao::removingTheCopiesTouchesNothingElse() {
+    // Copies of the earlier cases are in folders already gone.
+    QVERIFY(ArquivoTemporario::removeCopias());
+    insertAttachment(1, kAno, kNumero, QStringLiteral("laudo.pdf"), "laudo");
+    insertAttachment(2, kAno, kNumero, QStringLiteral("foto.jpg"), "foto");
+    auto tab = makeTab();
+    tab->B_VisualizaAnexo->click();
+    tab->Q_Anexos->setRecNo(1);
+    tab->B_VisualizaAnexo->click();
+    QCOMPARE(m_opened.size(), 2);
+    const QString primeira = QFileInfo(m_opened[0].toLocalFile()).absolutePath();
+    const QString segunda = QFileInfo(m_opened[1].toLocalFile()).absolutePath();
+
+    // Outside the copies: a file and a folder of the user's.
+    const QString vitima = m_tmpRoot->filePath(QStringLiteral("vitima.txt"));
+    const QString pastaVitima = m_tmpRoot->filePath(QStringLiteral("pasta-vitima"));
+    QVERIFY(QDir().mkpath(pastaVitima));
+    for (const QString& path : {vitima, pastaVitima + QStringLiteral("/dentro.txt")}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    // What a program may leave beside its copy: a lock file in a folder, links out.
+    QVERIFY(QDir(primeira).mkpath(QStringLiteral(".trava/sub")));
+    QVERIFY(QFile(primeira + QStringLiteral("/.trava/sub/lock")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(vitima, primeira + QStringLiteral("/atalho.txt")));
+    QVERIFY(QFile::link(pastaVitima, primeira + QStringLiteral("/.trava/pasta")));
+    // The second copy's folder moved away and a link to the user's folder put in its place.
+    const QString movida = m_tmp + QStringLiteral("/movida");
+    QVERIFY(QDir().rename(segunda, movida));
+    QVERIFY(QFile::link(pastaVitima, segunda));
+    // A folder of the same kind this process did not make.
+    const QString alheia = m_tmp + QStringLiteral("/anexo-alheio");
+    QVERIFY(QDir().mkpath(alheia));
+    QVERIFY(QFile(alheia + QStringLiteral("/x.pdf")).open(QIODevice::WriteOnly));
+
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QVERIFY(!QFileInfo::exists(primeira));
+    QCOMPARE(QFileInfo(segunda).symLinkTarget(), pastaVitima);
+    QCOMPARE(tree(movida), QStringList({"foto.jpg"}));
+    QCOMPARE(tree(alheia), QStringList({"x.pdf"}));
+    QCOMPARE(tree(pastaVitima), QStringList({"dentro.txt"}));
+    QFile f(vitima);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("intacto"));
+    // Nothing is left to remove; a new view makes a copy again.
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QCOMPARE(tree(movida), QStringList({"foto.jpg"}));
+    tab->B_VisualizaAnexo->click();
+    QCOMPARE(m_opened.size(), 3);
+    QVERIFY(QFileInfo::exists(m_opened[2].toLocalFile()));
+    QVERIFY(ArquivoTemporario::removeCopias());
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_opened[2].toLocalFile()).absolutePath()));
 }
 
 // ---- read-only
