@@ -1016,7 +1016,8 @@ void TstSolicitacaoCompraLoteDetalhe::newItemEmployeeOfTheUser_data() {
     // The employees tied to the user (code, user name, cost object), in the order stored.
     QTest::addColumn<QList<QVariantList>>("employees");
     QTest::addColumn<QVariant>("costObject");
-    // The higher code stored first: the lowest code wins however the rows come.
+    // The higher code stored first: the lowest code wins however the rows come (PostgreSQL
+    // reads them as stored).
     QTest::newRow("two share the user name: the lowest code")
         << QList<QVariantList>{{95, QStringLiteral("DEMO"), 1050},
                                {12, QStringLiteral("demo"), 1020}}
