@@ -2,7 +2,8 @@
 // batches, 200 000 requisitions) plus one batch of 100 items: opening that batch (the show
 // sequence until the screen is painted) and adding one item through the requisition screen
 // (from the click on "Adiciona" until the item list is read again), each beside the statements
-// it runs, executed by the driver alone.
+// it runs, as one run of it recorded them, executed again by the driver alone.
+// VORTA_BENCH_LIST=1 prints those statements.
 #include "Application.h"
 #include "DatabaseAliases.h"
 #include "DatabaseError.h"
@@ -10,7 +11,6 @@
 #include "DbGrid.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
-#include "Params.h"
 #include "Query.h"
 #include "TestDatabase.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 #include <QTextStream>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace vorta;
@@ -180,9 +182,34 @@ double bare(const Database& db, const QString& sql, const QVariantList& values) 
     return ms(t);
 }
 
-double bareQuery(const Database& db, Query& query) {
-    const ParsedSql parsed = parseSql(query.sqlText());
-    return bare(db, parsed.text, query.params().bindValues(parsed.occurrences));
+// One statement with its values, as the screen ran it.
+using Statement = std::pair<QString, QVariantList>;
+
+// The statements WORK runs (transactions included), in order.
+std::vector<Statement> recorded(const std::function<void()>& work) {
+    std::vector<Statement> statements;
+    Database::setStatementObserver([&statements](const QString& sql, const QVariantList& args) {
+        statements.emplace_back(sql, args);
+    });
+    const auto stop = qScopeGuard([] { Database::setStatementObserver({}); });
+    work();
+    return statements;
+}
+
+// STATEMENTS again on the driver alone, in order, every value of every row read.
+double replay(const Database& db, const std::vector<Statement>& statements) {
+    double total = 0;
+    for (const auto& [sql, args] : statements)
+        total += bare(db, sql, args);
+    return total;
+}
+
+void list(const QString& what, const std::vector<Statement>& statements) {
+    out << what << ": " << statements.size() << " statements\n";
+    if (qEnvironmentVariableIntValue("VORTA_BENCH_LIST") != 1)
+        return;
+    for (const auto& [sql, args] : statements)
+        out << "  " << sql.simplified().left(110) << "\n";
 }
 
 void report(const QString& what, double screen, double statements) {
@@ -231,38 +258,32 @@ int main(int argc, char** argv) {
         auto detalhe = makeScreen<TF_SolicitacaoCompraLoteDetalhe>(lista.get());
 
         // Opening: the show sequence of an existing batch until the screen is painted.
-        const double abrir = timed([&] {
+        const auto abreLote = [&] {
             detalhe->MainTable = &cabecalho;
             cabecalho.edit();
             detalhe->show();
             painted(detalhe.get());
             detalhe->close();
             cabecalho.cancel();
-        });
+        };
+        const std::vector<Statement> abrirSql = recorded(abreLote);
+        const double abrir = timed(abreLote);
+        std::vector<double> abrirBare;
+        for (int i = 0; i < kRuns; ++i)
+            abrirBare.push_back(replay(db, abrirSql));
+        list(QStringLiteral("the open runs"), abrirSql);
+        report(QStringLiteral("open a batch of 100 items"), abrir, median(abrirBare));
         detalhe->MainTable = &cabecalho;
         cabecalho.edit();
         detalhe->show();
         painted(detalhe.get());
         out << "items shown: " << detalhe->Q_SolicitacaoCompra->recordCount() << "\n";
-        // What the show runs: the item list, the requester's name, the configuration value.
-        const QVariant empresa = cabecalho.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
-        std::vector<double> abrirBare;
-        for (int i = 0; i < kRuns; ++i)
-            abrirBare.push_back(
-                bareQuery(db, *detalhe->Q_SolicitacaoCompra) +
-                bare(db,
-                     QStringLiteral("SELECT NOME FROM VORTA_RH.FUNCIONARIO WHERE "
-                                    "CODIGO_FUNCIONARIO = ? AND (CODIGO_EMPRESA = ?)"),
-                     {1, empresa}) +
-                bare(db, QStringLiteral("SELECT plano_contas_unificado FROM vorta.config_vorta"),
-                     {}));
-        report(QStringLiteral("open a batch of 100 items"), abrir, median(abrirBare));
 
         // Adding: the requisition screen filled with a stocked material and saved.
         int material = kItems;
         test::MessageRecorder messages;
         test::ModalDriver driver;
-        const double adicionar = timed([&] {
+        const auto adiciona = [&] {
             ++material;
             driver.whenModal([&](QWidget* modal) {
                 auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(modal);
@@ -293,29 +314,26 @@ int main(int argc, char** argv) {
                 }
             });
             detalhe->btnAdicionarSolicitacao->click();
-        });
+        };
+        // One add recorded (the employee lookup, the sequence, the exits' and stock figures'
+        // reads, the item checks, the batch lock, the insert in its transaction, the item
+        // list), then the timed ones.
+        const std::vector<Statement> adicionarSql = recorded(adiciona);
+        const int materialGravado = material;
+        const double adicionar = timed(adiciona);
         const int itens = detalhe->Q_SolicitacaoCompra->recordCount();
         for (const QString& text : messages.texts())
             out << "message: " << text << "\n";
-        out << "items after adding: " << itens << " (expected " << kItems + kRuns << ")\n";
-        // What an add writes and reads back: the insert and the item list.
+        out << "items after adding: " << itens << " (expected " << kItems + 1 + kRuns << ")\n";
+        // The recorded add again, its item taken out first so that its insert can run again.
         std::vector<double> adicionarBare;
         for (int i = 0; i < kRuns; ++i) {
-            double insert = 0;
-            {
-                // Undone when the guard goes.
-                TransactionGuard tx(db);
-                insert = bare(
-                    db,
-                    QStringLiteral("INSERT INTO VORTA_MAT.SOLICITACAO_COMPRA (ANO_SOLICITACAO, "
-                                   "NUMERO_SOLICITACAO, CODIGO_MATERIAL, QUANTIDADE, DATA, "
-                                   "CODIGO_EMPRESA, ID_SOLICITACAO_LOTE, ORIGEM, TIPO, FORMA, "
-                                   "APROVADO, CODIGO_ALMOXARIFADO) VALUES (2026, ?, ?, 3, "
-                                   "trunc_day(sysdate()), 1, ?, 'L', 1, 1, 'P', 1)"),
-                    {900000 + i, kItems + 1, kBatch});
-            }
-            adicionarBare.push_back(insert + bareQuery(db, *detalhe->Q_SolicitacaoCompra));
+            db.exec(QStringLiteral("DELETE FROM vorta_mat.solicitacao_compra WHERE "
+                                   "id_solicitacao_lote = ? AND codigo_material = ?"),
+                    {kBatch, materialGravado});
+            adicionarBare.push_back(replay(db, adicionarSql));
         }
+        list(QStringLiteral("an add runs"), adicionarSql);
         report(QStringLiteral("add one item (screen, check, save)"), adicionar,
                median(adicionarBare));
         detalhe->close();
@@ -324,7 +342,7 @@ int main(int argc, char** argv) {
         lista->close();
         lista.reset();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));
-        if (itens != kItems + kRuns)
+        if (itens != kItems + 1 + kRuns)
             return 1;
     } catch (const std::exception& e) {
         out << "bench failed: " << e.what() << "\n";

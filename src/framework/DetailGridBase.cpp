@@ -177,6 +177,11 @@ void DetailGridBase::Cancela() {
 }
 
 void DetailGridBase::runExitOf(QWidget* focusedWidget) {
+    // What the focused control shows goes to its field first, where a failure stops the action:
+    // a text the field refuses (a date like 31/02) is told once, not on leaving the control and
+    // again by the save that would follow.
+    if (focusedWidget && MainTable && MainTable->isEditing())
+        MainTable->updateRecord(*MainTable);
     QPointer<QWidget> focused = focusedWidget;
     QPointer<DbEdit> edit = qobject_cast<DbEdit*>(focusedWidget);
     ExitHandlers::Handler kept;

@@ -2,8 +2,10 @@
 
 #include "DataGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -60,6 +62,14 @@ bool KeyPreview::filterEvent(QObject* watched, QEvent* event) {
     if (!target || target->window() != m_form || m_form->focusWidget() != target)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // A shortcut of the control's own menu (the item grid's Enter for "Modifica") comes
+    // first, as a menu shortcut is taken on key down, before the key press the form previews.
+    const QKeySequence typed(keyEvent->keyCombination());
+    const auto actions = target->actions();
+    for (const QAction* action : actions)
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut.matches(typed) == QKeySequence::ExactMatch)
+                return false;
     int key = keyEvent->key();
     m_handler(m_form, key);
     return key == 0;

@@ -235,8 +235,25 @@ void Database::finishPendingReader() const {
         finish();
 }
 
+namespace {
+Database::StatementObserver& statementObserver() {
+    static Database::StatementObserver observer;
+    return observer;
+}
+} // namespace
+
+void Database::setStatementObserver(StatementObserver observer) {
+    statementObserver() = std::move(observer);
+}
+
+void Database::observeStatement(const QString& sql, const QVariantList& args) {
+    if (const StatementObserver& observer = statementObserver())
+        observer(sql, args);
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& args) const {
     finishPendingReader();
+    observeStatement(sql, args);
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -361,6 +378,7 @@ PostgresResult execPostgres(const Database& owner, const QSqlDatabase& db, const
         texts[i] = Database::serverText(a, 17).toUtf8();
         values[i] = texts[i].constData();
     }
+    Database::observeStatement(sql, args);
     PostgresResult result(PQexecParams(conn, text.constData(), int(args.size()), types.data(),
                                        values.data(), lengths.data(), formats.data(), resultFormat),
                           &PQclear);
@@ -459,11 +477,14 @@ void Database::startTransaction() {
     if (backend() == Backend::SQLite) {
         // Takes the write lock now: two deferred transactions that both read and then write
         // would each wait for the other's lock upgrade.
+        observeStatement(QStringLiteral("BEGIN IMMEDIATE"), {});
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw DatabaseError(failureText(q.lastError()));
-    } else if (!db.transaction()) {
-        throw DatabaseError(failureText(db.lastError()));
+    } else {
+        observeStatement(QStringLiteral("BEGIN"), {});
+        if (!db.transaction())
+            throw DatabaseError(failureText(db.lastError()));
     }
     state->open = ++state->lastStarted;
 }
@@ -476,6 +497,7 @@ void Database::commit() {
     SqliteSession* session = SqliteSession::of(db.driver());
     if (session)
         session->commitStarting();
+    observeStatement(QStringLiteral("COMMIT"), {});
     if (db.commit()) {
         state->open = 0;
         state->lastCommitted = id;
@@ -503,6 +525,7 @@ void Database::rollback() {
     ConnectionState* state = ConnectionState::of(db);
     state->lastRolledBack = state->open;
     state->open = 0;
+    observeStatement(QStringLiteral("ROLLBACK"), {});
     if (!db.rollback())
         throw DatabaseError(failureText(db.lastError()));
 }

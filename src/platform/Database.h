@@ -55,6 +55,15 @@ public:
     // text. The returned query is forward-only and positioned before the first row.
     QSqlQuery exec(const QString& sql, const QVariantList& args = {}) const;
 
+    // Told of every statement just before it runs, on any connection, with its '?' arguments;
+    // transactions come as "BEGIN" (SQLite "BEGIN IMMEDIATE"), "COMMIT" and "ROLLBACK". The
+    // benchmarks use it to run what a screen ran again on the driver alone. Set it only while
+    // one thread runs statements; none by default.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& args)>;
+    static void setStatementObserver(StatementObserver observer);
+    // For the few statements not run through exec() (a cached query's writes).
+    static void observeStatement(const QString& sql, const QVariantList& args);
+
     // A result still being read in pieces (a query that reads its rows on demand). The
     // connection runs one statement at a time (PostgreSQL holds it until the last row), so
     // every other statement, transaction start or end first has FINISH read the rest. One

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -104,6 +105,23 @@ bool textoDoPdf(const QByteArray& bytes, QString& text) {
     return true;
 }
 
+// Counts the times a window is shown.
+class Exibicoes : public QObject {
+public:
+    explicit Exibicoes(QWidget* window) {
+        if (window)
+            window->installEventFilter(this);
+    }
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++vezes;
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Item)
@@ -132,6 +150,15 @@ private slots:
     void f3OpensTheLookup();
     void closedBatchBlockedByEveryRoute();
     void noUpdateUserLocked();
+    void readOnlyBatchClosesWithoutAQuestion_data();
+    void readOnlyBatchClosesWithoutAQuestion();
+    void newBatchWithoutDescriptionAddsNoItem();
+    void badDateInANewBatch_data();
+    void badDateInANewBatch();
+    void modifyOnAnEmptyBatchStartsANewItem_data();
+    void modifyOnAnEmptyBatchStartsANewItem();
+    void newItemEmployeeOfTheUser_data();
+    void newItemEmployeeOfTheUser();
     void viewMode();
     void legendAndColours_data();
     void legendAndColours();
@@ -490,6 +517,10 @@ void TstSolicitacaoCompraLoteDetalhe::existingBatchState() {
         QCOMPARE(d->height(), 660);
         QCOMPARE(d->txtLote->text(), QStringLiteral("801"));
         QCOMPARE(d->btnFecharReabrir->text(), QStringLiteral("&Fechar"));
+        QCOMPARE(d->btnFecharReabrir->toolTip(), QStringLiteral("Fechar/Reabrir Solicitação"));
+        // Bold navy, as the toolbar's own buttons.
+        QVERIFY(d->btnFecharReabrir->font().bold());
+        QCOMPARE(d->btnFecharReabrir->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
         // The type only when the batch is created; the date only while it has no items.
         QVERIFY(!d->rdgTipoSolicitacao->isEnabled());
         QVERIFY(!d->edtData->isEnabled());
@@ -785,10 +816,283 @@ void TstSolicitacaoCompraLoteDetalhe::noUpdateUserLocked() {
         QVERIFY(QApplication::activeModalWidget() == d);
         // The requester check of the show does not touch the row.
         QVERIFY(!d->MainTable->isModified());
+        // Closed here, where a question would reach `messages` (abreLote closes under its own).
+        QTest::mouseClick(d->B_Sair, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
     });
     // Closed without a question; nothing written.
     QVERIFY(messages.isEmpty());
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(), 1);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::readOnlyBatchClosesWithoutAQuestion_data() {
+    QTest::addColumn<bool>("semAlteracao");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("pergunta");
+    // The control: a screen that may write takes the requester's new name into the row, and
+    // its close has a change to ask about.
+    QTest::newRow("user who may update") << false << int(tmInsertUpdate) << true;
+    QTest::newRow("user who may not update") << true << int(tmInsertUpdate) << false;
+    QTest::newRow("view mode") << false << int(tmVisualizacao) << false;
+}
+
+void TstSolicitacaoCompraLoteDetalhe::readOnlyBatchClosesWithoutAQuestion() {
+    QFETCH(bool, semAlteracao);
+    QFETCH(int, modo);
+    QFETCH(bool, pergunta);
+    lote(801);
+    item(801, {.numero = 9001});
+    if (semAlteracao)
+        db().exec(QStringLiteral("INSERT INTO vorta.usuario_restricao (usuario, no_insert, "
+                                 "no_update, no_delete) VALUES ('DEMO', 0, 1, 0)"));
+    // Any write of the batch fails: a question answered "Yes" would show as an error.
+    asOwner([&] {
+        if (m_tdb->isPostgres()) {
+            db().exec(QStringLiteral(
+                "CREATE FUNCTION vorta_mat.t_recusa_lote() RETURNS trigger LANGUAGE plpgsql "
+                "AS $$ BEGIN RAISE EXCEPTION 'lote gravado'; END $$"));
+            db().exec(QStringLiteral("CREATE TRIGGER t_recusa_lote BEFORE UPDATE ON "
+                                     "vorta_mat.solicitacao_lote FOR EACH ROW EXECUTE FUNCTION "
+                                     "vorta_mat.t_recusa_lote()"));
+        } else {
+            db().exec(QStringLiteral("CREATE TRIGGER vorta_mat.t_recusa_lote BEFORE UPDATE ON "
+                                     "solicitacao_lote BEGIN SELECT RAISE(ABORT, 'lote gravado'); "
+                                     "END"));
+        }
+    });
+    QStringList errors;
+    Application::setExceptionHandler(
+        [&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    auto lista = showList();
+    lista->modo = tModoOperacao(modo);
+    // Renamed after the list read the batch: a show that checks the requester on this row
+    // changes the name the row holds.
+    db().exec(QStringLiteral("UPDATE vorta_rh.funcionario SET nome = 'Mariana Duarte' WHERE "
+                             "codigo_funcionario = 1"));
+    MessageRecorder messages;
+    messages.setDefaultAnswer(pergunta ? ModalResult::No : ModalResult::Yes);
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        QCOMPARE(d->cxdblblNome_solicitante->text(),
+                 pergunta ? QStringLiteral("Mariana Duarte")
+                          : QStringLiteral("Mariana Duarte Conceição"));
+        // Closed here, where a question reaches `messages` (abreLote closes under its own).
+        QTest::mouseClick(d->B_Sair, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(messages.texts(),
+             pergunta ? QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}
+                      : QStringList());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(), 1);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::newBatchWithoutDescriptionAddsNoItem() {
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    ModalDriver driver;
+    int telasAbertas = -1;
+    driver.whenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
+        QVERIFY(d);
+        QCOMPARE(d->MainTable->state(), Query::State::Insert);
+        QVERIFY(d->MainTable->fieldByName(QStringLiteral("DESCRICAO")).isNull());
+        Exibicoes telas(d->telaSolicitacao());
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        telasAbertas = telas.vezes;
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral(
+                                       "ATENÇÃO! Não foi informada a descrição da Solicitação.")});
+        QCOMPARE(messages.last().kind, Dialogs::Kind::Warning);
+        // The header stays as typed, still to be inserted; the action stopped before the item.
+        QCOMPARE(d->MainTable->state(), Query::State::Insert);
+        QCOMPARE(d->Q_SolicitacaoCompra->state(), Query::State::Browse);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 0);
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(),
+                 0);
+        QTest::mouseClick(d->B_Sair, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+    QVERIFY(driver.finished());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(telasAbertas, 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(), 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(), 0);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::badDateInANewBatch_data() {
+    QTest::addColumn<QString>("typed");
+    // The date taken; null: refused.
+    QTest::addColumn<QDate>("taken");
+    QTest::newRow("31/02") << "31/02/2024" << QDate();
+    QTest::newRow("29/02 of a common year") << "29/02/2023" << QDate();
+    QTest::newRow("month 13") << "15/13/2024" << QDate();
+    QTest::newRow("29/02 of a leap year") << "29/02/2024" << QDate(2024, 2, 29);
+}
+
+void TstSolicitacaoCompraLoteDetalhe::badDateInANewBatch() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, taken);
+    QStringList errors;
+    Application::setExceptionHandler(
+        [&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    ModalDriver driver;
+    int telasAbertas = -1;
+    driver.whenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TF_SolicitacaoCompraLoteDetalhe*>(modal);
+        QVERIFY(d);
+        Field& data = d->MainTable->fieldByName(QStringLiteral("DATA_SOLICITACAO"));
+        const QDateTime antes = data.asDateTime();
+        d->edtDescricao->setFocus();
+        QTest::keyClicks(d->edtDescricao, QStringLiteral("rolamentos"));
+        QLineEdit* edit = d->edtData->lineEdit();
+        digitaESai(edit, typed);
+        if (taken.isValid()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+            QCOMPARE(data.asDateTime(), QDateTime(taken, QTime(0, 0)));
+        } else {
+            const QString erro = QStringLiteral("'%1' não é uma data válida").arg(typed);
+            QCOMPARE(errors, QStringList{erro});
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+            QCOMPARE(data.asDateTime(), antes);
+            // The first item would write the header: refused the same way, told once, before
+            // anything is written.
+            Exibicoes telas(d->telaSolicitacao());
+            QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+            telasAbertas = telas.vezes;
+            QCOMPARE(errors, (QStringList{erro, erro}));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+            QCOMPARE(d->MainTable->state(), Query::State::Insert);
+            QCOMPARE(data.asDateTime(), antes);
+            QVERIFY(!db().inTransaction());
+            QCOMPARE(
+                valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(),
+                0);
+            // Corrected, the date is taken.
+            digitaESai(edit, QStringLiteral("01/03/2024"));
+            QCOMPARE(errors.size(), 2);
+            QCOMPARE(data.asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        }
+        QTest::mouseClick(d->B_Sair, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    });
+    QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+    QVERIFY(driver.finished());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(telasAbertas, taken.isValid() ? -1 : 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(), 0);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::modifyOnAnEmptyBatchStartsANewItem_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Modifica button") << "button";
+    QTest::newRow("popup Modifica") << "menu";
+    QTest::newRow("Enter in the grid") << "enter";
+    QTest::newRow("double click on the empty grid") << "double click";
+}
+
+void TstSolicitacaoCompraLoteDetalhe::modifyOnAnEmptyBatchStartsANewItem() {
+    QFETCH(QString, route);
+    lote(801);
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        ModalDriver item;
+        int estado = -1;
+        QVariant loteDoItem, numero;
+        QString origem;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            QVERIFY(tela);
+            estado = int(tela->MainTable->state());
+            origem = tela->vOrigem;
+            loteDoItem =
+                tela->MainTable->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).value();
+            numero = tela->MainTable->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value();
+            QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+        });
+        DbGrid* grid = d->cxGridSolicitacaoDBTableView1;
+        QCOMPARE(grid->model()->rowCount(), 0);
+        if (route == QLatin1String("button")) {
+            QTest::mouseClick(d->btnModificaSolicitacao, Qt::LeftButton);
+        } else if (route == QLatin1String("menu")) {
+            d->Modifica1->trigger();
+        } else if (route == QLatin1String("enter")) {
+            grid->setFocus();
+            QTRY_VERIFY(grid->hasFocus());
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        }
+        QTRY_VERIFY(item.finished());
+        // A new item of this batch, with its defaults, as "Adiciona" starts it.
+        QCOMPARE(estado, int(Query::State::Insert));
+        QCOMPARE(origem, QStringLiteral("L"));
+        QCOMPARE(loteDoItem.toInt(), 801);
+        QVERIFY(numero.toLongLong() > 0);
+        QCOMPARE(d->Q_SolicitacaoCompra->state(), Query::State::Browse);
+        QCOMPARE(d->Q_SolicitacaoCompra->recordCount(), 0);
+    });
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(), 0);
+    lista->close();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::newItemEmployeeOfTheUser_data() {
+    // The employees tied to the user (code, user name, cost object), in the order stored.
+    QTest::addColumn<QList<QVariantList>>("employees");
+    QTest::addColumn<QVariant>("costObject");
+    // The higher code stored first: the lowest code wins however the rows come (PostgreSQL
+    // reads them as stored).
+    QTest::newRow("two share the user name: the lowest code")
+        << QList<QVariantList>{{95, QStringLiteral("DEMO"), 1050},
+                               {12, QStringLiteral("demo"), 1020}}
+        << QVariant(1020);
+    QTest::newRow("no employee of the user") << QList<QVariantList>{} << QVariant();
+}
+
+void TstSolicitacaoCompraLoteDetalhe::newItemEmployeeOfTheUser() {
+    QFETCH(QList<QVariantList>, employees);
+    QFETCH(QVariant, costObject);
+    db().exec(QStringLiteral(
+        "UPDATE vorta_rh.funcionario SET username = NULL WHERE UPPER(username) = 'DEMO'"));
+    for (const QVariantList& e : employees)
+        db().exec(QStringLiteral("INSERT INTO vorta_rh.funcionario (codigo_funcionario, nome, "
+                                 "username, codigo_empresa, codigo_objeto_custo) VALUES (?, "
+                                 "'Homônimo', ?, 1, ?)"),
+                  e);
+    lote(801);
+    auto lista = showList();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
+        ModalDriver item;
+        QVariant objeto, funcionario;
+        item.whenModal([&](QWidget* w) {
+            auto* tela = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
+            QVERIFY(tela);
+            objeto = tela->MainTable->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))
+                         .value();
+            funcionario =
+                tela->MainTable->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).value();
+            QTest::mouseClick(tela->B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btnAdicionarSolicitacao, Qt::LeftButton);
+        QTRY_VERIFY(item.finished());
+        QCOMPARE(objeto.isNull(), costObject.isNull());
+        QCOMPARE(objeto.toLongLong(), costObject.toLongLong());
+        // The requester is the batch's whoever the user is.
+        QCOMPARE(funcionario.toInt(), 1);
+    });
     lista->close();
 }
 

@@ -23,6 +23,7 @@
 #include "TestDatabase.h"
 #include "U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "U_SolicitacoesPendentes.h"
+#include "UiDriving.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -37,9 +38,11 @@
 #include <memory>
 
 using namespace vorta;
+using vorta::test::focus;
 using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
 using vorta::test::TestDatabase;
+using vorta::test::typeInto;
 
 namespace {
 
@@ -106,6 +109,12 @@ private slots:
     void directMaterialForcesDirectType();
     void approvedIsReadOnly();
     void viewMode();
+    void readOnlyClosesWithoutAQuestion_data();
+    void readOnlyClosesWithoutAQuestion();
+    void stockTypeClearsServiceOrder_data();
+    void stockTypeClearsServiceOrder();
+    void badDeliveryDate_data();
+    void badDeliveryDate();
     void processLocksMaterial_data();
     void processLocksMaterial();
     void batchItemFields();
@@ -144,9 +153,12 @@ private:
     // Opens the screen on Q with USE (edit or insert), runs STEP while it is shown, closes it
     // through "&Sair" unless the step did.
     void abre(Tela& tela, Query& q, const std::function<void(Tela&)>& step, bool inserir = false);
-    static void leave(QWidget* from, QWidget* to);
-    // Types TEXT into EDIT (replacing what it held) and leaves it for the brand edit.
-    static void digita(Tela& t, DbEdit* edit, const QString& text);
+    // Focuses FROM, then moves the focus to TO (FROM's exit runs); false when FROM could not
+    // take the focus.
+    [[nodiscard]] static bool leave(QWidget* from, QWidget* to);
+    // Types TEXT into EDIT (replacing what it held) and leaves it for the brand edit; false
+    // when EDIT could not take the focus.
+    [[nodiscard]] static bool digita(Tela& t, DbEdit* edit, const QString& text);
 
     std::unique_ptr<TestDatabase> m_tdb;
     vorta::test::ModalWatchdog m_watchdog;
@@ -226,21 +238,23 @@ void TstDetalheSolicitacaoCompraUsuario::abre(Tela& tela, Query& q,
     QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
-void TstDetalheSolicitacaoCompraUsuario::leave(QWidget* from, QWidget* to) {
-    from->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), from);
+bool TstDetalheSolicitacaoCompraUsuario::leave(QWidget* from, QWidget* to) {
+    if (!vorta::test::focus(from))
+        return false;
     to->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
-void TstDetalheSolicitacaoCompraUsuario::digita(Tela& t, DbEdit* edit, const QString& text) {
-    edit->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), edit);
+bool TstDetalheSolicitacaoCompraUsuario::digita(Tela& t, DbEdit* edit, const QString& text) {
+    if (!vorta::test::focus(edit))
+        return false;
     edit->selectAll();
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
     else
         QTest::keyClicks(edit, text);
     t.edtMarca->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 // ---- cases
@@ -400,7 +414,7 @@ void TstDetalheSolicitacaoCompraUsuario::viewMode() {
         // No check runs when leaving an edit.
         for (QWidget* e :
              std::initializer_list<QWidget*>{t.DBEdit13, t.DBEdit2, t.DBEdit11, t.edtOrdemServico})
-            leave(e, t.edtMarca);
+            QVERIFY2(leave(e, t.edtMarca), qPrintable(e->objectName()));
         QTest::keyClick(&t, Qt::Key_Insert);
     });
     QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
@@ -411,6 +425,151 @@ void TstDetalheSolicitacaoCompraUsuario::viewMode() {
         db().scalar(QStringLiteral("SELECT codigo_almoxarifado FROM vorta_mat.solicitacao_compra"))
             .toInt(),
         5);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::readOnlyClosesWithoutAQuestion_data() {
+    QTest::addColumn<bool>("semAlteracao");
+    QTest::addColumn<QString>("aprovado");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("pergunta");
+    // The control: a screen that may write clears the stored order of a stock requisition at
+    // its show, and its close has a change to ask about.
+    QTest::newRow("user who may update") << false << "P" << int(tmInsertUpdate) << true;
+    QTest::newRow("user who may not update") << true << "P" << int(tmInsertUpdate) << false;
+    QTest::newRow("approved") << false << "S" << int(tmInsertUpdate) << false;
+    QTest::newRow("view mode") << false << "P" << int(tmVisualizacao) << false;
+}
+
+void TstDetalheSolicitacaoCompraUsuario::readOnlyClosesWithoutAQuestion() {
+    QFETCH(bool, semAlteracao);
+    QFETCH(QString, aprovado);
+    QFETCH(int, modo);
+    QFETCH(bool, pergunta);
+    if (semAlteracao)
+        db().exec(QStringLiteral("INSERT INTO vorta.usuario_restricao (usuario, no_insert, "
+                                 "no_update, no_delete) VALUES ('DEMO', 0, 1, 0)"));
+    req({.numero = 701, .tipo = 1, .aprovado = aprovado, .ordemServico = 501});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    tela->setModoOperacao(tModoOperacao(modo));
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        QCOMPARE(t.B_Grava->isEnabled(), pergunta);
+        QCOMPARE(q->fieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO")).isNull(), pergunta);
+        if (!pergunta) {
+            for (DbEdit* e : {t.DBEdit1, t.DBEdit13, t.DBEdit2, t.edtMarca, t.edtQuantidade,
+                              t.DBEdit11, t.edtOrdemServico, t.DBEdit14, t.DBEdit12})
+                QVERIFY2(e->isReadOnly() || !e->isEnabled(), qPrintable(e->objectName()));
+            // Typing reaches nothing.
+            QTest::keyClicks(t.edtMarca, QStringLiteral("SKF"));
+            QVERIFY(q->fieldByName(QStringLiteral("MARCA")).isNull());
+        }
+        QTest::mouseClick(t.B_Sair, Qt::LeftButton);
+        QVERIFY(!t.isVisible());
+    });
+    QCOMPARE(messages.texts(),
+             pergunta ? QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}
+                      : QStringList());
+    QSqlQuery row = db().exec(
+        QStringLiteral("SELECT sequencial_ordem_servico, marca FROM vorta_mat.solicitacao_compra"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toInt(), 501);
+    QVERIFY(row.value(1).isNull());
+    QVERIFY(!db().inTransaction());
+}
+
+void TstDetalheSolicitacaoCompraUsuario::stockTypeClearsServiceOrder_data() {
+    QTest::addColumn<bool>("inserir");
+    QTest::newRow("inserting: switched to Estoque") << true;
+    // The type cannot change on a stored requisition: its show applies the rule.
+    QTest::newRow("editing a stock requisition that holds an order") << false;
+}
+
+void TstDetalheSolicitacaoCompraUsuario::stockTypeClearsServiceOrder() {
+    QFETCH(bool, inserir);
+    req({.numero = 701, .tipo = 1, .ordemServico = 502});
+    auto q = solicitacao(inserir ? 0 : 701);
+    auto tela = makeScreen<Tela>();
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(
+        *tela, *q,
+        [&](Tela& t) {
+            if (inserir) {
+                QTest::mouseClick(t.rgTipoSolicitacao->button(1), Qt::LeftButton);
+                QVERIFY(t.edtOrdemServico->isEnabled());
+                QVERIFY(focus(t.edtOrdemServico));
+                QTest::keyClicks(t.edtOrdemServico, QStringLiteral("502"));
+                t.edtMarca->setFocus(Qt::TabFocusReason);
+                QCOMPARE(t.lblDescricaoOrdemServico->text(),
+                         QStringLiteral("Troca de rolamentos do redutor da ponte rolante"));
+                QTest::mouseClick(t.rgTipoSolicitacao->button(0), Qt::LeftButton);
+            }
+            QCOMPARE(t.rgTipoSolicitacao->itemIndex(), 0);
+            QVERIFY(q->fieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO")).isNull());
+            QVERIFY(t.lblDescricaoOrdemServico->text().isEmpty());
+            QVERIFY(t.edtOrdemServico->text().isEmpty());
+            QVERIFY(!t.edtOrdemServico->isEnabled() && !t.btnOrdemServico->isEnabled());
+        },
+        inserir);
+    // Left without saving: the stored requisition keeps its order.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT sequencial_ordem_servico FROM "
+                                        "vorta_mat.solicitacao_compra"))
+                 .toInt(),
+             502);
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_compra")).toInt(),
+        1);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::badDeliveryDate_data() {
+    QTest::addColumn<QString>("typed");
+    // The date taken; null: refused.
+    QTest::addColumn<QDate>("taken");
+    QTest::newRow("31/02") << "31/02/2030" << QDate();
+    QTest::newRow("29/02 of a common year") << "29/02/2031" << QDate();
+    QTest::newRow("29/02 of a leap year") << "29/02/2032" << QDate(2032, 2, 29);
+}
+
+void TstDetalheSolicitacaoCompraUsuario::badDeliveryDate() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, taken);
+    req({.numero = 701});
+    auto q = solicitacao(701);
+    auto tela = makeScreen<Tela>();
+    vorta::test::ErrorRecorder errors;
+    MessageRecorder messages;
+    messages.setDefaultAnswer(ModalResult::No);
+    abre(*tela, *q, [&](Tela& t) {
+        QLineEdit* edit = t.edtPrevisaoEntrega->lineEdit();
+        QVERIFY(typeInto(edit, typed));
+        t.edtMarca->setFocus(Qt::TabFocusReason);
+        Field& previsao = q->fieldByName(QStringLiteral("PREVISAO_ENTREGA"));
+        if (taken.isValid()) {
+            QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join(QLatin1Char('|'))));
+            QCOMPARE(previsao.asDateTime(), QDateTime(taken, QTime(0, 0)));
+            return;
+        }
+        const QString erro = QStringLiteral("'%1' não é uma data válida").arg(typed);
+        QCOMPARE(errors.messages, QStringList{erro});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        QVERIFY(previsao.isNull());
+        // Saving with the date still typed: the same message, once; nothing is written.
+        QTest::mouseClick(t.B_Grava, Qt::LeftButton);
+        QCOMPARE(errors.messages, (QStringList{erro, erro}));
+        QVERIFY(t.isVisible());
+        QVERIFY(q->isEditing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        // Corrected, the date is taken.
+        QVERIFY(typeInto(edit, QStringLiteral("01/03/2030")));
+        t.edtMarca->setFocus(Qt::TabFocusReason);
+        QCOMPARE(errors.messages.size(), 2);
+        QCOMPARE(previsao.asDateTime().date(), QDate(2030, 3, 1));
+    });
+    QVERIFY(!db().inTransaction());
+    QVERIFY(db().scalar(QStringLiteral("SELECT previsao_entrega FROM vorta_mat.solicitacao_compra"))
+                .isNull());
 }
 
 void TstDetalheSolicitacaoCompraUsuario::processLocksMaterial_data() {
@@ -565,7 +724,7 @@ void TstDetalheSolicitacaoCompraUsuario::headerExits() {
     abre(*tela, *q, [&](Tela& t) {
         auto* e = t.findChild<DbEdit*>(edit);
         QVERIFY(e);
-        leave(e, t.edtMarca);
+        QVERIFY(leave(e, t.edtMarca));
         messages.clear();
         e->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), e);
@@ -855,7 +1014,7 @@ void TstDetalheSolicitacaoCompraUsuario::materialExit() {
     messages.setDefaultAnswer(ModalResult::No);
     abre(*tela, *q, [&](Tela& t) {
         messages.clear();
-        digita(t, t.DBEdit2, material);
+        QVERIFY(digita(t, t.DBEdit2, material));
         if (mensagem.isEmpty()) {
             QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
             QCOMPARE(QApplication::focusWidget(), t.edtMarca);
@@ -945,7 +1104,7 @@ void TstDetalheSolicitacaoCompraUsuario::accountExit() {
     messages.setDefaultAnswer(ModalResult::No);
     abre(*tela, *q, [&](Tela& t) {
         messages.clear();
-        digita(t, t.DBEdit14, codigo);
+        QVERIFY(digita(t, t.DBEdit14, codigo));
         if (mensagem.isEmpty()) {
             QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
             QCOMPARE(q->fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).asString(), descricao);
@@ -1054,7 +1213,7 @@ void TstDetalheSolicitacaoCompraUsuario::costObjectExit() {
     messages.setDefaultAnswer(ModalResult::No);
     abre(*tela, *q, [&](Tela& t) {
         messages.clear();
-        digita(t, t.DBEdit12, codigo);
+        QVERIFY(digita(t, t.DBEdit12, codigo));
         if (mensagem.isEmpty()) {
             QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         } else {
@@ -1084,7 +1243,7 @@ void TstDetalheSolicitacaoCompraUsuario::leadTimeOnNewRequisition() {
     driver.whenModal([&](QWidget*) {
         Tela& t = *tela;
         QVERIFY(QTest::qWaitForWindowActive(&t));
-        digita(t, t.DBEdit2, QStringLiteral("1001"));
+        QVERIFY(digita(t, t.DBEdit2, QStringLiteral("1001")));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(q->fieldByName(QStringLiteral("PREVISAO_ENTREGA")).asDateTime().date(),
                  QDate(2024, 3, 8));

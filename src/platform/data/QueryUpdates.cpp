@@ -133,10 +133,12 @@ void Query::applyUpdates() {
             continue;
         bool ok;
         if (st.parsed.occurrences.isEmpty()) {
+            Database::observeStatement(st.parsed.text, {});
             ok = st.query->exec(st.parsed.text);
         } else {
             const QVariantList args =
                 d->rowArguments(st.parsed.occurrences, *p.newValues, *p.oldValues);
+            Database::observeStatement(st.parsed.text, args);
             for (int i = 0; i < args.size(); ++i)
                 st.query->bindValue(i, target.bindable(args.at(i)));
             ok = st.query->exec();
