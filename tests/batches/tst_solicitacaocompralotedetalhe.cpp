@@ -1684,18 +1684,11 @@ void digitaNoEditor(TF_Detalhe_Solicitacao_Compra_Usuario* tela, const QString& 
 }
 
 QStringList solicitacoesGuardadas(Database& db) {
-    QStringList rows;
-    QSqlQuery q = db.exec(QStringLiteral(
-        "SELECT ano_solicitacao, numero_solicitacao, id_solicitacao_lote, codigo_material, "
-        "quantidade, codigo_empenho, codigo_objeto_custo_orcamento, aprovado FROM "
-        "vorta_mat.solicitacao_compra ORDER BY ano_solicitacao, numero_solicitacao"));
-    while (q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.record().count(); ++i)
-            cols << q.value(i).toString();
-        rows << cols.join(QLatin1Char('|'));
-    }
-    return rows;
+    return vorta::test::rowsAsText(
+        db, QStringLiteral(
+                "SELECT ano_solicitacao, numero_solicitacao, id_solicitacao_lote, codigo_material, "
+                "quantidade, codigo_empenho, codigo_objeto_custo_orcamento, aprovado FROM "
+                "vorta_mat.solicitacao_compra ORDER BY ano_solicitacao, numero_solicitacao"));
 }
 
 // Account 310102 (ledger account 5) of the group of material 1001 allows 1010, 1020 and 2020;

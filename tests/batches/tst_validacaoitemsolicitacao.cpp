@@ -334,18 +334,12 @@ void TstValidacaoItemSolicitacao::cleanup() {
 }
 
 QStringList TstValidacaoItemSolicitacao::guardados() {
-    QStringList rows;
-    QSqlQuery q = db().exec(QStringLiteral(
-        "SELECT numero_solicitacao, id_solicitacao_lote, codigo_material, tipo, quantidade, "
-        "codigo_unidade_medida, codigo_objeto_custo_orcamento, codigo_empenho, aprovado, "
-        "autorizante FROM vorta_mat.solicitacao_compra ORDER BY numero_solicitacao"));
-    while (q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.record().count(); ++i)
-            cols << q.value(i).toString();
-        rows << cols.join(QLatin1Char('|'));
-    }
-    return rows;
+    return vorta::test::rowsAsText(
+        db(),
+        QStringLiteral(
+            "SELECT numero_solicitacao, id_solicitacao_lote, codigo_material, tipo, quantidade, "
+            "codigo_unidade_medida, codigo_objeto_custo_orcamento, codigo_empenho, aprovado, "
+            "autorizante FROM vorta_mat.solicitacao_compra ORDER BY numero_solicitacao"));
 }
 
 bool TstValidacaoItemSolicitacao::salva(const Caso& c) {

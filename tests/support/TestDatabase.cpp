@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <memory>
@@ -197,6 +199,18 @@ Database TestDatabase::openSecond(const QString& connectionName, const QString& 
 
 QString TestDatabase::backendName() {
     return usePostgres() ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
+
+QStringList rowsAsText(const Database& db, const QString& sql) {
+    QStringList rows;
+    QSqlQuery q = db.exec(sql);
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString();
+        rows << cols.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 } // namespace vorta::test

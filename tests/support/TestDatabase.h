@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vorta::test {
 
@@ -38,5 +39,9 @@ private:
     QString m_sqliteFolder;
     Database m_db;
 };
+
+// The rows a statement gives, each as its values joined by '|' (what a test compares to see
+// that nothing was written).
+QStringList rowsAsText(const Database& db, const QString& sql);
 
 } // namespace vorta::test
