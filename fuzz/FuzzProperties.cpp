@@ -54,9 +54,18 @@ QString show(const QStringList& list) {
 }
 
 // A text as it comes back: the Qt PostgreSQL driver drops a leading U+FEFF (it reads the
-// server's UTF-8 as if the character were a byte-order mark); nothing in the module can see it.
+// server's UTF-8 as if the character were a byte-order mark); SQLite stores the noncharacters
+// U+FFFE and U+FFFF but hands them to the Qt driver (which reads UTF-16) as U+FFFD. Nothing in
+// the module can see either.
 QString asRead(const QString& text, const Database& db) {
-    return !db.isSQLite() && text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    if (db.isSQLite()) {
+        QString out = text;
+        for (QChar& c : out)
+            if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+                c = QChar(QChar::ReplacementCharacter);
+        return out;
+    }
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
 QString listed(const QList<int>& codes) {
@@ -140,9 +149,14 @@ QString typedValue(FuzzInput& in, FieldKind kind) {
     case 2:
         return aDate(in);
     case 3: {
+        // Cut between characters: half of a surrogate pair is nothing a user can type, and
+        // neither database can store it.
         const QString d = in.pick(FuzzContext::descriptions()).second;
-        const int from = in.below(int(d.size()) + 1);
-        return d.mid(from, in.below(int(d.size()) - from + 1));
+        auto between = [&](int at) {
+            return at > 0 && d.at(at - 1).isHighSurrogate() ? at - 1 : at;
+        };
+        const int from = between(in.below(int(d.size()) + 1));
+        return d.mid(from, between(from + in.below(int(d.size()) - from + 1)) - from);
     }
     case 4:
         return in.text(10, Alphabet::Any);

@@ -143,5 +143,25 @@
         <source>ATENÇÃO! Não foi informada a descrição da Solicitação.</source>
         <translation>WARNING! The description of the Requisition was not entered.</translation>
     </message>
+    <message>
+        <source>Padrão</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Aplicação Direta</source>
+        <translation>Direct Application</translation>
+    </message>
 </context>
 </TS>

@@ -143,5 +143,25 @@
         <source>ATENÇÃO! Não foi informada a descrição da Solicitação.</source>
         <translation>¡ATENCIÓN! No se informó la descripción de la Solicitud.</translation>
     </message>
+    <message>
+        <source>Padrão</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Consola</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Aplicação Direta</source>
+        <translation>Aplicación Directa</translation>
+    </message>
 </context>
 </TS>

@@ -49,7 +49,8 @@ const char* const kEmpresa = R"(SELECT /*prg# 2076*/ e.codigo_empresa,
 // is that of its representative requisition (its first by year and number whose material
 // exists); its counts come from the window over its requisitions whose material exists.
 // W (the write-off condition): (:UTILIZA_BAIXA = 1 AND data_baixa IS NULL) OR
-// :UTILIZA_BAIXA = 0.
+// :UTILIZA_BAIXA = 0. The origin and type captions come as parameters in the user's language;
+// what the statement compares is the codes.
 const char* const kMainTable = R"(SELECT /*prg# 2073*/
        CAST(NULL AS NUMERIC(10,0)) AS id_solicitacao_lote,
        s.codigo_empresa,
@@ -59,9 +60,11 @@ const char* const kMainTable = R"(SELECT /*prg# 2073*/
        s.data AS data_solicitacao,
        CAST(NULL AS VARCHAR(200)) AS descricao,
        s.origem,
-       CASE WHEN s.origem = 'P' THEN 'Padrão' ELSE 'Console' END AS desc_origem,
+       CASE WHEN s.origem = 'P' THEN CAST(:DESC_PADRAO AS VARCHAR(40))
+            ELSE CAST(:DESC_CONSOLE AS VARCHAR(40)) END AS desc_origem,
        s.tipo,
-       CASE s.tipo WHEN 1 THEN 'Estoque' WHEN 2 THEN 'Aplicação Direta' ELSE '' END AS desc_tipo,
+       CASE s.tipo WHEN 1 THEN CAST(:DESC_ESTOQUE AS VARCHAR(40))
+                   WHEN 2 THEN CAST(:DESC_APLICACAO_DIRETA AS VARCHAR(40)) ELSE '' END AS desc_tipo,
        CAST(s.codigo_material AS VARCHAR(20)) || '-' || COALESCE(s.material, '') AS materiais,
        CAST(NULL AS TIMESTAMP) AS data_fechamento,
        CAST(NULL AS VARCHAR(30)) AS usuario_fechamento,
@@ -118,9 +121,10 @@ SELECT b.id_solicitacao_lote,
        b.data_solicitacao,
        b.descricao,
        b.origem,
-       'Lote' AS desc_origem,
+       CAST(:DESC_LOTE AS VARCHAR(40)) AS desc_origem,
        b.tipo,
-       CASE b.tipo WHEN 1 THEN 'Estoque' WHEN 2 THEN 'Aplicação Direta' ELSE '' END AS desc_tipo,
+       CASE b.tipo WHEN 1 THEN CAST(:DESC_ESTOQUE AS VARCHAR(40))
+                   WHEN 2 THEN CAST(:DESC_APLICACAO_DIRETA AS VARCHAR(40)) ELSE '' END AS desc_tipo,
        -- Each material ends in ';' and a line break; long batches are cut, never refused.
        SUBSTR((SELECT string_agg(t.item, '')
                  FROM (SELECT CAST(k.codigo_material AS VARCHAR(20)) || '-' || COALESCE(n.nome, '') || ';' || '
@@ -689,6 +693,12 @@ void TF_SolicitacaoCompraLote::B_LocalizaClick(QObject* Sender) {
     p.byName(QStringLiteral("em_compra")).setValue(statusFlag(chkEmCompras));
     p.byName(QStringLiteral("comprada")).setValue(statusFlag(chkCompradas));
     p.byName(QStringLiteral("incompleta")).setValue(statusFlag(chkIncompletas));
+    // Shown, sorted and filtered as the user reads them.
+    p.byName(QStringLiteral("DESC_PADRAO")).setValue(tr("Padrão"));
+    p.byName(QStringLiteral("DESC_CONSOLE")).setValue(tr("Console"));
+    p.byName(QStringLiteral("DESC_LOTE")).setValue(tr("Lote"));
+    p.byName(QStringLiteral("DESC_ESTOQUE")).setValue(tr("Estoque"));
+    p.byName(QStringLiteral("DESC_APLICACAO_DIRETA")).setValue(tr("Aplicação Direta"));
     MainTable->open();
 }
 

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -121,7 +122,11 @@ QVariant numberValue(const QString& text, FieldKind kind) {
     const std::optional<double> number = SqlCompare::typedNumber(text);
     if (!number)
         throw FiltroCriterioInvalido{};
-    if (kind == FieldKind::Integer && *number == double(qlonglong(*number)))
+    // Bound as an integer only when it is one within the 64-bit range (outside it the cast
+    // has no defined result); anything else as the number it is.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (kind == FieldKind::Integer && *number >= -kLimit && *number < kLimit &&
+        *number == std::trunc(*number))
         return qlonglong(*number);
     return *number;
 }

@@ -219,6 +219,12 @@ double ProximoSequencial(const QString& name) {
         q->params().at(0).setAsString(sequence);
         q->open();
         return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const DatabaseError& e) {
+        // A session the server ended is no missing sequence: the user must learn that the
+        // connection is gone, as every other statement tells it.
+        if (e.message().startsWith(Database::connectionLostMessage()))
+            throw;
+        throw Error(QStringLiteral("Sequence ") + sequence + QStringLiteral(" não existe!"));
     } catch (const std::exception&) {
         throw Error(QStringLiteral("Sequence ") + sequence + QStringLiteral(" não existe!"));
     }

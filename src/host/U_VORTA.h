@@ -46,8 +46,9 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
 // A column of the configuration row (VORTA.CONFIG_VORTA); null when the table has no row.
 // The name must be a code constant (a plain identifier; vorta::Error otherwise).
 QVariant ValorConfig(const QString& column);
-// The next value of a sequence named with its schema (surrounding blanks ignored). Any failure
-// raises vorta::Error "Sequence <name> não existe!".
+// The next value of a sequence named with its schema (surrounding blanks ignored). A lost
+// connection propagates as the lost-connection DatabaseError; any other failure raises
+// vorta::Error "Sequence <name> não existe!".
 double ProximoSequencial(const QString& name);
 // True when the material is blocked: its latest block-history entry, or without history its
 // own status, is "B". False for an unknown material.

@@ -658,8 +658,12 @@ QString Database::serverText(const QVariant& value, int digits) {
 
 QVariant Database::bindable(const QVariant& value) const {
     QVariant v = toDb(value);
-    if (v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)) && isSQLite())
-        v = QString(QChar(0xFEFF)) + v.toString();
+    if (v.typeId() != QMetaType::QString || !isSQLite())
+        return v;
+    // U+FFFE first reads as the other byte order's mark: the rest would come out byte-swapped.
+    const QString text = v.toString();
+    if (text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0xFFFE)))
+        v = QString(QChar(0xFEFF)) + text;
     return v;
 }
 

@@ -121,8 +121,9 @@ public:
     // null for null.
     static QString serverText(const QVariant& value, int digits);
     // toDb for a value bound through the Qt driver of this connection: on SQLite a text that
-    // starts with U+FEFF gets a second one in front, because SQLite takes the first character of
-    // a UTF-16 value for a byte-order mark when it is one and drops it.
+    // starts with U+FEFF or U+FFFE gets a U+FEFF in front, because SQLite takes the first
+    // character of a UTF-16 value for a byte-order mark when it is one (either order) and drops
+    // it.
     QVariant bindable(const QVariant& value) const;
     // Values as the module reads them: SQLite hands date-times over as text; they become
     // QDateTime here, as they are on PostgreSQL.

@@ -807,15 +807,10 @@ void TstFaults::sessionKilledInTheMiddle() {
         },
         [] {}, false);
     QVERIFY2(errors.shown.size() >= 2, qPrintable(errors.describe()));
-    // Every failure, the first and those of whatever the user did next, says what happened.
-    // The sequence reader reports any failure of its own as a missing sequence.
+    // Every failure, the first and those of whatever the user did next (a sequence read
+    // among them), says the connection is gone and nothing else.
     for (const ErrorForms::Shown& shown : std::as_const(errors.shown))
-        QVERIFY2(
-            shown.text.contains(kConexaoPerdida) ||
-                shown.text ==
-                    QStringLiteral("Sequence VORTA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS não existe!"),
-            qPrintable(errors.describe()));
-    QVERIFY2(errors.shown.first().text.contains(kConexaoPerdida), qPrintable(errors.describe()));
+        QVERIFY2(shown.text.contains(kConexaoPerdida), qPrintable(errors.describe()));
     QCOMPARE(snapshotFresh(), before);
 }
 

@@ -829,6 +829,17 @@ void TestFiltroGlobal2::criteriaToSqlWithoutTheDialog_data() {
                        {"VORTA_CRITERIO_3", 1000.0}};
     QTest::newRow("unknown column") << QList<FiltroCriterio>{{"", "nada", "IGUAL", "1", ""}}
                                     << QStringList{} << QStringList{} << QVariantMap{};
+    // C reads these as numbers; no column holds one.
+    QTest::newRow("nan is no number") << QList<FiltroCriterio>{{"", "preco", "IGUAL", "nan", ""}}
+                                      << QStringList{} << QStringList{} << QVariantMap{};
+    QTest::newRow("inf is no number")
+        << QList<FiltroCriterio>{{"", "codigo", "MAIOR", " -inf ", ""}} << QStringList{}
+        << QStringList{} << QVariantMap{};
+    // Past the 64-bit range an integer column is compared with the number as it is.
+    QTest::newRow("a whole number past 64 bits")
+        << QList<FiltroCriterio>{{"", "codigo", "MENOR", "1e300", ""}} << QStringList{}
+        << QStringList{"\"codigo\" < :VORTA_CRITERIO_1"}
+        << QVariantMap{{"VORTA_CRITERIO_1", 1e300}};
 }
 
 void TestFiltroGlobal2::criteriaToSqlWithoutTheDialog() {

@@ -412,7 +412,8 @@ void TstUVorta::proximoSequencial() {
     };
     QCOMPARE(failure(QStringLiteral("  VORTA_MAT.SQ_NADA ")),
              QStringLiteral("Sequence VORTA_MAT.SQ_NADA não existe!"));
-    // Whatever failed, the same message: here the connection is gone.
+    // Any other failure, the same message: here no connection was ever made under the name
+    // (a session the server ended reads as the lost connection; tst_faults kills one).
     DatabaseAliases::set(kDataBase, Database(QStringLiteral("conexao-perdida")));
     QCOMPARE(failure(QStringLiteral("VORTA_MAT.SQ_SOLICITACAO_LOTE")),
              QStringLiteral("Sequence VORTA_MAT.SQ_SOLICITACAO_LOTE não existe!"));

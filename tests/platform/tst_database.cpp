@@ -37,6 +37,8 @@ private slots:
     void openingChangesNoSessionSetting();
     void sessionTableShowsOnlyTheOwnConnectionsRows();
     void sessionTableIgnoresRowsOfAnEndedBackend();
+    void textsComeBackAsBound_data();
+    void textsComeBackAsBound();
 };
 
 void TstDatabase::parsesUrls_data() {
@@ -367,6 +369,41 @@ void TstDatabase::sessionTableIgnoresRowsOfAnEndedBackend() {
                  1);
     }
     Database::close(admin);
+}
+
+void TstDatabase::textsComeBackAsBound_data() {
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<QString>("sqlite");   // as read back there
+    QTest::addColumn<QString>("postgres"); // as read back there
+    const QString bom(QChar(0xFEFF)), swapped(QChar(0xFFFE)),
+        replaced(QChar(QChar::ReplacementCharacter));
+    const QString rest = QStringLiteral("ação 😀");
+    QTest::newRow("plain") << rest << rest << rest;
+    QTest::newRow("mark inside") << QStringLiteral("a") + bom + rest
+                                 << QStringLiteral("a") + bom + rest
+                                 << QStringLiteral("a") + bom + rest;
+    // The Qt PostgreSQL driver drops a leading U+FEFF when it reads.
+    QTest::newRow("leading mark") << bom + rest << bom + rest << rest;
+    QTest::newRow("two leading marks") << bom + bom + rest << bom + bom + rest << bom + rest;
+    // SQLite hands U+FFFE back as U+FFFD; the rest must not come back byte-swapped.
+    QTest::newRow("leading swapped mark") << swapped + rest << replaced + rest << swapped + rest;
+}
+
+void TstDatabase::textsComeBackAsBound() {
+    QFETCH(QString, bound);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgres);
+    TestDatabase t(TestDatabase::Seed::Empty);
+    Database& db = t.db();
+    db.exec(QStringLiteral("CREATE TABLE vorta.t_texto (texto VARCHAR(40))"));
+    db.exec(QStringLiteral("INSERT INTO vorta.t_texto (texto) VALUES (?)"), {bound});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT texto FROM vorta.t_texto")).toString(),
+             t.isPostgres() ? postgres : sqlite);
+    // The value compares equal to itself bound again.
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT count(*) FROM vorta.t_texto WHERE texto = ?"), {bound})
+            .toInt(),
+        1);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

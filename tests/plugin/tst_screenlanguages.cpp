@@ -2,7 +2,8 @@
 // started as the host starts it (a LANGUAGE session row, DBSync), the screens are opened the
 // way a user reaches them (the batch list, its filter, a batch, a lookup, an item, its
 // attachments and the pending requisitions, the error form) and every caption, title, tool
-// tip, column title, tab and menu entry they show is read. A text that stays as it reads in
+// tip, column title, tab and menu entry they show is read, and the captions the list writes
+// into its cells for the origin and type codes. A text that stays as it reads in
 // Portuguese is a caption nobody translated, unless the catalogue of that language keeps it on
 // purpose or it is data.
 #include "DatabaseError.h"
@@ -145,6 +146,31 @@ void addActions(Texts& out, const QString& at, const QList<QAction*>& actions) {
     }
 }
 
+// Grid columns whose cells are captions the module writes for a code (the list's origin and
+// type), with the column of that code: each caption is read once per code.
+const QList<std::pair<QString, QString>> kCaptionCells{
+    {QStringLiteral("DESC_ORIGEM"), QStringLiteral("ORIGEM")},
+    {QStringLiteral("DESC_TIPO"), QStringLiteral("TIPO")}};
+
+void addCaptionCells(Texts& out, const QString& at, const DbGrid* grid) {
+    const Query* q = grid->query();
+    if (!q || !q->isActive())
+        return;
+    for (const auto& [caption, code] : kCaptionCells) {
+        const int column = grid->columnOfField(caption);
+        const Field* codeField = q->findField(code);
+        if (column < 0 || !codeField || grid->isColumnHidden(column))
+            continue;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QString key =
+                at + QStringLiteral("#cell %1 for %2=%3")
+                         .arg(caption, code, q->valueAt(row, codeField->index()).toString());
+            if (!out.contains(key))
+                add(out, key, grid->model()->index(row, column).data(Qt::DisplayRole).toString());
+        }
+    }
+}
+
 void addGrid(Texts& out, const QString& at, const QTableView* view) {
     const QAbstractItemModel* model = view->model();
     if (!model)
@@ -156,6 +182,7 @@ void addGrid(Texts& out, const QString& at, const QTableView* view) {
             model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     }
     if (const auto* grid = qobject_cast<const DbGrid*>(view)) {
+        addCaptionCells(out, at, grid);
         for (int b = 0; b < grid->bandCount(); ++b)
             add(out, at + QStringLiteral("#band%1").arg(b), grid->bandCaption(b));
         if (grid->isFooterVisible()) {
@@ -287,9 +314,18 @@ void TstScreenLanguages::initTestCase() {
             reached = it.key().startsWith(screen + QLatin1Char('/'));
         QVERIFY2(reached, qPrintable(QStringLiteral("the walk did not reach ") + screen));
     }
-    // The walk reads what the screens show: the list's first toolbar button in Portuguese.
+    // The walk reads what the screens show: the list's first toolbar button in Portuguese, and
+    // every origin and type caption the list writes into its cells.
     QCOMPARE(textOf(m_portuguese, QStringLiteral("lista"), QStringLiteral("B_Novo")),
              QStringLiteral("&Novo"));
+    QSet<QString> cells;
+    for (auto it = m_portuguese.cbegin(); it != m_portuguese.cend(); ++it)
+        if (it.key().startsWith(QStringLiteral("lista/")) &&
+            it.key().contains(QStringLiteral("#cell ")))
+            cells.insert(it.value());
+    QCOMPARE(cells, (QSet<QString>{QStringLiteral("Padrão"), QStringLiteral("Console"),
+                                   QStringLiteral("Lote"), QStringLiteral("Estoque"),
+                                   QStringLiteral("Aplicação Direta")}));
 }
 
 void TstScreenLanguages::cleanup() {

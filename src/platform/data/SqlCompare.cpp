@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace vorta::SqlCompare {
 
 bool isLike(Comparison c) {
@@ -95,8 +97,9 @@ std::optional<double> typedNumber(const QString& text) {
         if (ok)
             return value;
     }
+    // "nan" and "inf" read as numbers in C; no column holds them and no user means them.
     const double value = QLocale::c().toDouble(t, &ok);
-    if (ok)
+    if (ok && std::isfinite(value))
         return value;
     return std::nullopt;
 }

@@ -49,7 +49,7 @@ QDate typedDate(const QString& text);
 
 // A number as a Brazilian user types it ("1.500,25": '.' groups thousands, ',' is the decimal
 // comma) whatever the system's locale; when the text is not that, a plain "1.5" with the point
-// as the decimal separator. Empty when it is neither.
+// as the decimal separator. Empty when it is neither, and for "nan" and "inf".
 std::optional<double> typedNumber(const QString& text);
 
 // A condition with the values of the parameters it names.
