@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Estoque</source>
-        <translation>Inventario</translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Aplicação Direta</source>
