@@ -24,6 +24,7 @@
 #include "U_SolicitacaoCompraLote.h"
 #include "U_SolicitacaoCompraLoteDetalhe.h"
 #include "UiChecks.h"
+#include "UiDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
 using vorta::test::PdfFile;
 using vorta::test::TestDatabase;
+using vorta::test::typeAndLeave;
 
 namespace {
 
@@ -75,18 +77,6 @@ protected:
             lote->setModoOperacao(modo);
     }
 };
-
-// Replaces the text of a code editor and leaves it, as a user does with Tab.
-void digitaESai(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
 
 // The text of a stored report, as pdftotext reads it back.
 bool textoDoPdf(const QByteArray& bytes, QString& text) {
@@ -324,7 +314,7 @@ void TstSolicitacaoCompraLoteDetalhe::newBatchFirstItemLocksDateAndType() {
         id = d->MainTable->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).value();
         d->edtDescricao->setFocus();
         QTest::keyClicks(d->edtDescricao, QStringLiteral("rolamentos da prensa"));
-        digitaESai(d->dbedtAlmoxarifado, QStringLiteral("1"));
+        QVERIFY(typeAndLeave(d->dbedtAlmoxarifado, QStringLiteral("1")));
         // The first item: the header is written first, then the requisition screen opens.
         ModalDriver item;
         QVariant loteNaTela;
@@ -335,8 +325,8 @@ void TstSolicitacaoCompraLoteDetalhe::newBatchFirstItemLocksDateAndType() {
             loteNaTela = valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote "
                                               "WHERE id_solicitacao_lote = %1")
                                    .arg(id.toLongLong()));
-            digitaESai(tela->DBEdit2, QStringLiteral("1001"));
-            digitaESai(tela->edtQuantidade, QStringLiteral("5"));
+            QVERIFY(typeAndLeave(tela->DBEdit2, QStringLiteral("1001")));
+            QVERIFY(typeAndLeave(tela->edtQuantidade, QStringLiteral("5")));
             QTest::mouseClick(tela->B_Grava, Qt::LeftButton);
             if (tela->isVisible()) {
                 MessageRecorder perguntas;
@@ -554,7 +544,7 @@ void TstSolicitacaoCompraLoteDetalhe::showRefusedRequesterStillBuildsTheScreen()
         QVERIFY(!d->rdgTipoSolicitacao->isEnabled());
         QCOMPARE(d->height(), 660);
         // Leaving runs the check again: the user corrects the requester first.
-        digitaESai(d->dbedtSolicitante, QStringLiteral("3"));
+        QVERIFY(typeAndLeave(d->dbedtSolicitante, QStringLiteral("3")));
         QCOMPARE(messages.count(), 1);
     });
     lista->close();
@@ -632,7 +622,7 @@ void TstSolicitacaoCompraLoteDetalhe::headerExits() {
     abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
         auto* edit = d->findChild<DbEdit*>(editor);
         QVERIFY(edit);
-        digitaESai(edit, typed);
+        QVERIFY(typeAndLeave(edit, typed));
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
@@ -643,7 +633,7 @@ void TstSolicitacaoCompraLoteDetalhe::headerExits() {
             QCOMPARE(d->cxdblblNome_solicitante->text(), name);
         // An empty code is always accepted: the way out after a refusal.
         if (!message.isEmpty()) {
-            digitaESai(edit, QString());
+            QVERIFY(typeAndLeave(edit, QString()));
             QCOMPARE(messages.count(), 1);
         }
     });
@@ -666,13 +656,13 @@ void TstSolicitacaoCompraLoteDetalhe::lettersInACodeEditor() {
     auto lista = showList();
     MessageRecorder messages;
     abreLote(*lista, 801, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
-        digitaESai(d->dbedtSolicitante, QStringLiteral("12a"));
+        QVERIFY(typeAndLeave(d->dbedtSolicitante, QStringLiteral("12a")));
         // Refused with a message, the focus back on the editor, the field as it was.
         QVERIFY(messages.isEmpty());
         QCOMPARE(errors, QStringList{QStringLiteral("'12a' não é um valor numérico válido")});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->dbedtSolicitante));
         QCOMPARE(d->MainTable->fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).asInteger(), 1);
-        digitaESai(d->dbedtSolicitante, QStringLiteral("1"));
+        QVERIFY(typeAndLeave(d->dbedtSolicitante, QStringLiteral("1")));
     });
     QCOMPARE(
         valor(QStringLiteral("SELECT codigo_funcionario FROM vorta_mat.solicitacao_lote")).toInt(),
@@ -954,7 +944,7 @@ void TstSolicitacaoCompraLoteDetalhe::badDateInANewBatch() {
         d->edtDescricao->setFocus();
         QTest::keyClicks(d->edtDescricao, QStringLiteral("rolamentos"));
         QLineEdit* edit = d->edtData->lineEdit();
-        digitaESai(edit, typed);
+        QVERIFY(typeAndLeave(edit, typed));
         if (taken.isValid()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
             QCOMPARE(data.asDateTime(), QDateTime(taken, QTime(0, 0)));
@@ -977,7 +967,7 @@ void TstSolicitacaoCompraLoteDetalhe::badDateInANewBatch() {
                 valor(QStringLiteral("SELECT COUNT(*) FROM vorta_mat.solicitacao_lote")).toInt(),
                 0);
             // Corrected, the date is taken.
-            digitaESai(edit, QStringLiteral("01/03/2024"));
+            QVERIFY(typeAndLeave(edit, QStringLiteral("01/03/2024")));
             QCOMPARE(errors.size(), 2);
             QCOMPARE(data.asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
         }
@@ -1583,7 +1573,7 @@ void TstSolicitacaoCompraLoteDetalhe::closeTakesTheCodeBeingTyped() {
         if (!aviso.isEmpty()) {
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
             // An empty code is the way out.
-            digitaESai(edit, QString());
+            QVERIFY(typeAndLeave(edit, QString()));
         }
         messages.clear();
     });

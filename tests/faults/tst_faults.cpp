@@ -23,6 +23,7 @@
 #include "U_SolicitacaoCompraLote.h"
 #include "U_SolicitacaoCompraLoteDetalhe.h"
 #include "UiChecks.h"
+#include "UiDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,6 +56,7 @@ using namespace vorta;
 using vorta::test::MessageRecorder;
 using vorta::test::ModalDriver;
 using vorta::test::TestDatabase;
+using vorta::test::typeAndLeave;
 
 namespace {
 
@@ -185,15 +187,6 @@ int holdLock(int argc, char** argv) {
     while (!in.atEnd())
         in.readLine();
     return 0;
-}
-
-// Replaces the text of a code editor and leaves it, as a user does with Tab.
-void digitaESai(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 // Leaves a screen without saving whatever it holds.
@@ -514,7 +507,7 @@ void TstFaults::run(const QString& write, const Check& prepare, const Check& fai
             QVERIFY(d);
             d->edtDescricao->setFocus();
             QTest::keyClicks(d->edtDescricao, QStringLiteral("rolamentos"));
-            digitaESai(d->dbedtAlmoxarifado, QStringLiteral("1"));
+            QVERIFY(typeAndLeave(d->dbedtAlmoxarifado, QStringLiteral("1")));
             tryTwice([&] { QTest::mouseClick(d->B_Grava, Qt::LeftButton); });
             saved = !d->isVisible();
             sai(d, d->B_Sair);
@@ -533,7 +526,7 @@ void TstFaults::run(const QString& write, const Check& prepare, const Check& fai
         bool saved = false;
         abreLote(*lista, kLote, [&](TF_SolicitacaoCompraLoteDetalhe* d) {
             // The warehouse goes to the items too, in the same transaction.
-            digitaESai(d->dbedtAlmoxarifado, QStringLiteral("2"));
+            QVERIFY(typeAndLeave(d->dbedtAlmoxarifado, QStringLiteral("2")));
             tryTwice([&] { QTest::mouseClick(d->B_Grava, Qt::LeftButton); });
             saved = !d->isVisible();
         });
@@ -562,14 +555,14 @@ void TstFaults::run(const QString& write, const Check& prepare, const Check& fai
                 auto* t = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
                 QVERIFY(t);
                 if (insert) {
-                    digitaESai(t->DBEdit2, QStringLiteral("1001"));
+                    QVERIFY(typeAndLeave(t->DBEdit2, QStringLiteral("1001")));
                     // Long notes: a row that needs pages of its own.
                     t->MainTable->fieldByName(QStringLiteral("OBSERVACAO"))
                         .setValue(QString(2000, QChar(0xE7)));
                     t->MainTable->fieldByName(QStringLiteral("MARCA"))
                         .setValue(QString(100, QChar(0xE7)));
                 }
-                digitaESai(t->edtQuantidade, QStringLiteral("7"));
+                QVERIFY(typeAndLeave(t->edtQuantidade, QStringLiteral("7")));
                 tryTwice([&] { QTest::mouseClick(t->B_Grava, Qt::LeftButton); });
                 saved = !t->isVisible();
                 sai(t, t->B_Sair);
@@ -669,7 +662,7 @@ void TstFaults::run(const QString& write, const Check& prepare, const Check& fai
         driver.whenModal([&](QWidget* w) {
             auto* t = qobject_cast<TF_Detalhe_Solicitacao_Compra_Usuario*>(w);
             QVERIFY(t);
-            digitaESai(t->edtQuantidade, QStringLiteral("7"));
+            QVERIFY(typeAndLeave(t->edtQuantidade, QStringLiteral("7")));
             tryTwice([&] { QTest::mouseClick(t->B_Grava, Qt::LeftButton); });
             saved = !t->isVisible();
             sai(t, t->B_Sair);

@@ -51,6 +51,17 @@ struct ErrorRecorder {
     return true;
 }
 
+// Types TEXT over what EDIT shows (an empty TEXT erases it) and leaves it with Tab, running
+// its exit; false when EDIT could not take the focus.
+[[nodiscard]] inline bool typeAndLeave(QWidget* edit, const QString& text) {
+    if (!typeInto(edit, text))
+        return false;
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    return true;
+}
+
 // Clicks the title of COLUMN in its lowest header row (the column titles under any bands).
 // False when the column has no visible title to click.
 [[nodiscard]] inline bool clickTitle(DbGrid* grid, int column) {
