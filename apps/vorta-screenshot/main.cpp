@@ -378,12 +378,14 @@ void shootBatchScreens(Shooter& shooter, QWidget* lista) {
         shooter.fail(QStringLiteral("00b-detalhe-lote"), QStringLiteral("lista não encontrada"));
         return;
     }
-    // Columns 1 and 6 of the list: the key and the origin.
+    // Columns 1 and 6 of the list: the key and the origin, whose caption the list shows in the
+    // user's language.
+    const QString batch = QCoreApplication::translate("vorta::TF_SolicitacaoCompraLote", "Lote");
     int row = -1;
     for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r) {
         const QAbstractItemModel* m = grid->model();
         if (m->index(r, 1).data(FieldValueRole).toInt() == 101 &&
-            m->index(r, 6).data(Qt::DisplayRole).toString() == QLatin1String("Lote"))
+            m->index(r, 6).data(Qt::DisplayRole).toString() == batch)
             row = r;
     }
     if (row < 0) {
@@ -477,8 +479,9 @@ int run(const QString& url, const QString& folder, int language, const QString& 
             filtro->DBNavigator1Insert->click();
             pickItem(filtro->DBComboBox1, filtro->DBComboBox1->findText(QStringLiteral("descricao"),
                                                                         Qt::MatchFixedString));
-            pickItem(filtro->DBComboBox2, filtro->DBComboBox2->findText(QStringLiteral("Contendo"),
-                                                                        Qt::MatchFixedString));
+            // The operator by its value: its caption is in the user's language.
+            pickItem(filtro->DBComboBox2,
+                     filtro->DBComboBox2->findData(QStringLiteral("CONTENDO")));
             filtro->DBEdit1->setFocus(Qt::OtherFocusReason);
             typeInto(filtro->DBEdit1, QStringLiteral("ROLAMENTO"));
         },
