@@ -4,6 +4,14 @@
 <context>
     <name>vorta::TF_SolicitacaoCompraLoteDetalhe</name>
     <message>
+        <source>ABERTA</source>
+        <translation>OPEN</translation>
+    </message>
+    <message>
+        <source>FECHADA</source>
+        <translation>CLOSED</translation>
+    </message>
+    <message>
         <source>Detalhe Solicitação de Compra </source>
         <translation>Purchase Requisition Detail </translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>vorta::TF_SolicitacaoCompraLoteDetalhe</name>
     <message>
+        <source>ABERTA</source>
+        <translation>ABIERTA</translation>
+    </message>
+    <message>
+        <source>FECHADA</source>
+        <translation>CERRADA</translation>
+    </message>
+    <message>
         <source>Detalhe Solicitação de Compra </source>
         <translation>Detalle Solicitud de Compra </translation>
     </message>

@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>Prev. Entrega</source>
-        <translation>Expected Delivery</translation>
+        <translation>Exp. Delivery</translation>
     </message>
     <message>
         <source>Solicitante</source>

@@ -349,6 +349,14 @@ void TF_SolicitacaoCompraLoteDetalhe::buildHeader() {
     QFont negrito = txtSituacao->font();
     negrito.setBold(true);
     txtSituacao->setFont(negrito);
+    // The row keeps the Portuguese words the list writes; the screen captions them.
+    txtSituacao->setShownAs([](const QString& situacao) {
+        if (situacao == QLatin1String("FECHADA"))
+            return tr("FECHADA");
+        if (situacao == QLatin1String("ABERTA"))
+            return tr("ABERTA");
+        return situacao;
+    });
     lblUsuarioFechamento = named<QLabel>(grpSituacao, "lblUsuarioFechamento");
     txtUsuarioFechamento = named<DbLabel>(grpSituacao, "txtUsuarioFechamento");
     lblDataFechamento = named<QLabel>(grpSituacao, "lblDataFechamento");

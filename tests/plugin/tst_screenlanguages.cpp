@@ -82,6 +82,9 @@ const QStringList kNamesAt{QStringLiteral("filtro/Panel1/DBCtrlGrid1/DBComboBox1
 // Objects whose text is data read from the database or typed by the user, whatever the
 // language: names beside code fields, the company list, what the user typed.
 bool isData(const QWidget* w) {
+    // The batch's state is a word the screen captions, although a field holds it.
+    if (w->objectName() == QLatin1String("txtSituacao"))
+        return false;
     if (qobject_cast<const DbLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
         qobject_cast<const DbLookupCombo*>(w))
         return true;
