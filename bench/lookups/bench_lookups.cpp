@@ -4,8 +4,10 @@
 // to the grid painted for searches ("Iniciado" and "Contendo") of 10 to 1 000 rows; each beside
 // the same statement run by the driver alone (every value of every row read) and by the
 // backend's command-line client (sqlite3, psql), on the backend VORTA_BENCH_DB names (SQLite
-// when unset). SQLite's materials are generated once into
-// bench-data/ of the build folder and reused; PostgreSQL's cluster is new on every run.
+// when unset); on PostgreSQL a "Contendo" also beside the statement with the phrase alone as
+// its condition, as it ran before the search was led by its rarest words. SQLite's materials are
+// generated once into bench-data/ of the build folder and reused; PostgreSQL's cluster is new on
+// every run.
 #include "Application.h"
 #include "BareClient.h"
 #include "C_PesquisaGlobal5.h"
@@ -18,6 +20,8 @@
 #include "Query.h"
 #include "SchemaInstaller.h"
 #include "SearchIndexes.h"
+#include "SqlCompare.h"
+#include "StatementMarkers.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -152,6 +156,12 @@ QString cachedSqliteFolder(int materials) {
     return folder;
 }
 
+struct SearchCase {
+    QString label;
+    int op; // 0 Iniciado, 2 Contendo
+    QString text;
+};
+
 // The statement the lookup ran, with its values: run by the driver alone (every value of every
 // row read) and by the command-line client, its values written in.
 struct Bare {
@@ -160,9 +170,10 @@ struct Bare {
     int rows = 0;
 };
 
-Bare bare(const Database& db, const QString& url, Query& query) {
-    const ParsedSql parsed = parseSql(query.sqlText());
-    const QVariantList values = query.params().bindValues(parsed.occurrences);
+Bare bare(const Database& db, const QString& url, const QStringList& lines, Params params) {
+    const ParsedSql parsed = parseSql(lines.join(QLatin1Char('\n')));
+    params.rebuild(parsed.names);
+    const QVariantList values = params.bindValues(parsed.occurrences);
     Bare result;
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
@@ -185,6 +196,24 @@ Bare bare(const Database& db, const QString& url, Query& query) {
     if (result.client <= 0)
         out << "  (client run failed: " << failure << ")\n";
     return result;
+}
+
+Bare bare(const Database& db, const QString& url, Query& query) {
+    return bare(db, url, query.sql(), query.params());
+}
+
+// The search's statement with its phrase as the one condition (PostgreSQL runs a search of
+// several words led by the rarest of them).
+Bare barePhrase(const Database& db, const QString& url, Query& query, const SearchCase& c) {
+    QStringList lines = query.sql();
+    Params params = query.params();
+    const SqlCompare::Condition condition =
+        PesquisaSql::conditionLine(*query.findField(QStringLiteral("nome")), LetterCase::Upper,
+                                   PesquisaSql::operators().at(c.op), c.text);
+    StatementMarkers::putCondition(lines, condition.sql);
+    params.rebuild(parseSql(lines.join(QLatin1Char('\n'))).names);
+    SqlCompare::bindValues(params, condition.values);
+    return bare(db, url, lines, params);
 }
 
 // Opens the lookup and runs WORK once the grid is painted; WORK closes it. The time to that
@@ -220,12 +249,6 @@ void report(const QString& what, int rows, double module, const Bare& statement)
                .arg(statement.client > 0 ? module / statement.client : 0.0, 0, 'f', 2);
     out.flush();
 }
-
-struct SearchCase {
-    QString label;
-    int op; // 0 Iniciado, 2 Contendo
-    QString text;
-};
 
 } // namespace
 
@@ -349,6 +372,7 @@ int main(int argc, char** argv) {
             std::vector<double> times;
             int rows = 0;
             Bare statement;
+            Bare phrase;
             openAndRun(f, kLookup.arg(QString()), [&](const QElapsedTimer&) {
                 f->ComboBox1->setCurrentIndex(1);
                 f->ComboBox2->setCurrentIndex(c.op);
@@ -363,8 +387,17 @@ int main(int argc, char** argv) {
                     rows = f->Query->recordCount();
                 }
                 statement = bare(db, url, *f->Query);
+                if (postgres && c.op == 2)
+                    phrase = barePhrase(db, url, *f->Query, c);
             });
             report(QStringLiteral("search, %1").arg(c.label), rows, median(times), statement);
+            if (phrase.rows > 0)
+                out << QStringLiteral("  the phrase alone as the condition: driver %1 ms   client "
+                                      "%2 ms   module/driver %3\n")
+                           .arg(phrase.driver, 0, 'f', 2)
+                           .arg(phrase.client, 0, 'f', 2)
+                           .arg(median(times) / phrase.driver, 0, 'f', 2);
+            out.flush();
         }
         destroyF_PesquisaGlobal5();
         DatabaseAliases::remove(QStringLiteral("Data_Base"));

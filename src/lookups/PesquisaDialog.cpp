@@ -6,6 +6,7 @@
 #include "DatabaseError.h"
 #include "DbGrid.h"
 #include "Dialogs.h"
+#include "PesquisaPalavras.h"
 #include "PesquisaSearchBar.h"
 #include "Query.h"
 #include "WaitCursor.h"
@@ -295,6 +296,9 @@ void PesquisaDialog::prepareSearch(const PesquisaSearchBar& bar) {
             PesquisaSql::indexedColumn(Query->database(), Query->sqlText(), field->name()))
         condition = PesquisaSql::conditionLine(*field, bar.letterCase(), bar.operatorKey(),
                                                bar.Word_Search->text(), indexed);
+    else if (auto led = PesquisaPalavras::condition(*Query, *field, bar.letterCase(),
+                                                    bar.operatorKey(), bar.Word_Search->text()))
+        condition = std::move(*led);
     StatementMarkers::putCondition(Query->sql(), condition.sql);
     // The caller's own values stay bound: their names are still in the statement.
     SqlCompare::bindValues(Query->params(), condition.values);

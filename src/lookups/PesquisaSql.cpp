@@ -86,6 +86,18 @@ QString PesquisaSql::asciiLower(const QString& text) {
     return out;
 }
 
+QString PesquisaSql::inLetterCase(const QString& text, LetterCase letterCase) {
+    switch (letterCase) {
+    case LetterCase::Upper:
+        return asciiUpper(text);
+    case LetterCase::Lower:
+        return asciiLower(text);
+    case LetterCase::AsTyped:
+        break;
+    }
+    return text;
+}
+
 QString PesquisaSql::trimmed(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -197,11 +209,7 @@ SqlCompare::Condition PesquisaSql::conditionLine(const Field& field, LetterCase 
         condition.sql.prepend(QStringLiteral("WHERE "));
         return condition;
     }
-    QString typed = text;
-    if (letterCase == LetterCase::Upper)
-        typed = asciiUpper(text);
-    else if (letterCase == LetterCase::Lower)
-        typed = asciiLower(text);
+    const QString typed = inLetterCase(text, letterCase);
     const Predicate predicate = predicado(op, typed);
     const QString column = columnExpression(field, letterCase, SqlCompare::isLike(c));
     SqlCompare::Condition condition;

@@ -51,8 +51,11 @@ public:
     static QString rangeToParam() { return QStringLiteral("PESQUISA_ATE"); }
     // The phrase a trigram search index is asked for on SQLite.
     static QString phraseParam() { return QStringLiteral("PESQUISA_TRECHO"); }
+    // The words a search on PostgreSQL may be led by (see PesquisaPalavras).
+    static QString wordsParam() { return QStringLiteral("PESQUISA_PALAVRAS"); }
     static QStringList reservedParams() {
-        return {valueParam(), dayEndParam(), rangeFromParam(), rangeToParam(), phraseParam()};
+        return {valueParam(),   dayEndParam(), rangeFromParam(),
+                rangeToParam(), phraseParam(), wordsParam()};
     }
 
     // The operator keys, in the order of the lookup dialogs of the current generation.
@@ -70,6 +73,8 @@ public:
     // been converted; accented letters stay as typed.
     static QString asciiUpper(const QString& text);
     static QString asciiLower(const QString& text);
+    // The typed side of a search in the letter-case mode.
+    static QString inLetterCase(const QString& text, LetterCase letterCase);
     // Leading and trailing blanks and control characters removed.
     static QString trimmed(const QString& text);
 

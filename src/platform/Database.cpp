@@ -440,6 +440,17 @@ std::optional<QByteArray> Database::readBlob(const QString& sql, const QVariantL
     return QByteArray(PQgetvalue(result.get(), 0, 0), PQgetlength(result.get(), 0, 0));
 }
 
+QString Database::postgresPlan(const QString& sql, const QVariantList& args) const {
+    finishPendingReader();
+    if (backend() != Backend::PostgreSQL)
+        throw DatabaseError(QStringLiteral("EXPLAIN (FORMAT JSON) é do PostgreSQL"));
+    const PostgresResult result =
+        execPostgres(*this, connection(), QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql, args, 0);
+    if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0)
+        return {};
+    return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+}
+
 QVariant Database::callFunction(const QString& name, const QVariantList& args) const {
     checkRoutineName(name);
     return scalar(QStringLiteral("SELECT %1(%2)").arg(name.toLower(), placeholders(args.size())),

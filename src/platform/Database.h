@@ -83,6 +83,10 @@ public:
     // The first column of the first row as bytes; nullopt when no row came back. A null value
     // gives a null QByteArray.
     std::optional<QByteArray> readBlob(const QString& sql, const QVariantList& args = {}) const;
+    // PostgreSQL: the plan of SQL with ARGS bound ('?' marks), as EXPLAIN (FORMAT JSON) gives
+    // it. Through libpq's own parameters: the driver prepares with SQL PREPARE, which takes no
+    // EXPLAIN.
+    QString postgresPlan(const QString& sql, const QVariantList& args = {}) const;
     // First column of the first row, or a null variant when no row came back.
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const;
     // A server function by its portable name (pkg_vorta_get_empresa) and its result.

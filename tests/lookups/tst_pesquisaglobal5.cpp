@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "ModalWatchdog.h"
+#include "PesquisaPalavras.h"
 #include "PesquisaSearchBar.h"
 #include "TestDatabase.h"
 #include "UiChecks.h"
@@ -16,11 +17,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace vorta;
@@ -94,6 +99,9 @@ private slots:
     void typedValueMeansTheSameOnEveryBackend();
     void searchUsesTheLookupIndex_data();
     void searchUsesTheLookupIndex();
+    void phraseLedByItsRarestWords();
+    void wordsThatLeadAPhrase_data();
+    void wordsThatLeadAPhrase();
     void unreadableDateIsRefused();
     void boundValuesRestrictSearchAndSort();
     void boundValuesRefused_data();
@@ -1108,6 +1116,183 @@ void TstPesquisaGlobal5::searchUsesTheLookupIndex() {
         QVERIFY2(plan.contains(QStringLiteral("SCAN ") + table) != indexedOnSqlite,
                  qPrintable(statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
     }
+}
+
+// A phrase whose words most materials hold ("LINHA", "SERIE"): on PostgreSQL, over a table the
+// planner knows to be large, the trigram index is asked only for the rarer words, in the
+// phrase's order and escaped, and the phrase itself decides; the rows are those of the phrase
+// on both backends. The backslash row is lost if a word goes to LIKE unescaped.
+void TstPesquisaGlobal5::phraseLedByItsRarestWords() {
+    Database db = m_world->database.db();
+    const QStringList families = {QStringLiteral("PARAFUSO"), QStringLiteral("ROLAMENTO"),
+                                  QStringLiteral("CORREIA"), QStringLiteral("RETENTOR"),
+                                  QStringLiteral("MANGUEIRA")};
+    const QStringList finishes = {QStringLiteral("ZINCADO"), QStringLiteral("INOX"),
+                                  QStringLiteral("LEVE"), QStringLiteral("PESADO")};
+    const QStringList colours = {QStringLiteral("AZUL"), QStringLiteral("PRATA"),
+                                 QStringLiteral("OURO"), QStringLiteral("VERDE"),
+                                 QStringLiteral("BRONZE")};
+    QStringList names;
+    for (int i = 0; i < 20000; ++i)
+        names << QStringLiteral("%1 %2 LINHA %3 SERIE %4")
+                     .arg(families.at(i % 5), finishes.at(i / 5 % 4), colours.at(i / 20 % 5))
+                     .arg(i / 100 % 200);
+    names << QStringLiteral("ARRUELA ABC\\DEF LINHA ESPECIAL")
+          << QStringLiteral("PORCA ABC\\DEF LINHA ESPECIAL")
+          << QStringLiteral("ARRUELA ABCDEF LINHA ESPECIAL")
+          << QStringLiteral("ARRUELA ABC_1 LINHA ESPECIAL")
+          << QStringLiteral("PORCA ABC_1 LINHA ESPECIAL") << QStringLiteral("ARRUELA ABC_1 LINHA")
+          << QStringLiteral("ARRUELA ABCX1 LINHA ESPECIAL");
+    {
+        TransactionGuard tx(db);
+        constexpr int chunk = 400;
+        for (int from = 0; from < names.size(); from += chunk) {
+            QStringList rows;
+            QVariantList values;
+            for (int i = from; i < std::min<int>(from + chunk, names.size()); ++i) {
+                rows << QStringLiteral("(?, ?, 1)");
+                values << 100000 + i << names.at(i);
+            }
+            db.exec(QStringLiteral("INSERT INTO vorta_mat.material (codigo_material, nome, "
+                                   "codigo_familia) VALUES ") +
+                        rows.join(QLatin1Char(',')),
+                    values);
+        }
+        tx.commit();
+    }
+    // The statistics the planner estimates from; on PostgreSQL only the owner may gather them.
+    if (m_world->database.isPostgres()) {
+        db.exec(QStringLiteral("RESET SESSION AUTHORIZATION"));
+        db.exec(QStringLiteral("ANALYZE vorta_mat.material"));
+        db.exec(QStringLiteral("SET SESSION AUTHORIZATION \"demo\""));
+    } else {
+        db.exec(QStringLiteral("ANALYZE vorta_mat.material"));
+    }
+
+    struct Case {
+        int op;
+        QString text;
+        bool led; // on PostgreSQL, by words other than LINHA and SERIE
+    };
+    const QList<Case> cases = {
+        {Contendo, QStringLiteral("leve linha prata serie 1"), true},
+        {Contendo, QStringLiteral("correia leve linha prata serie 12"), true},
+        {Contendo, QStringLiteral("o leve linha ouro"), true},
+        {Finalizado, QStringLiteral("inox linha verde serie 7"), true},
+        {Contendo, QStringLiteral("abc\\def linha"), true},
+        {Contendo, QStringLiteral("abc_1 linha especial"), true},
+        // Every word in half the rows or more: the phrase alone, as ever.
+        {Contendo, QStringLiteral("serie 3"), false},
+        {Contendo, QStringLiteral("linha a"), false},
+        // One word: it is the phrase.
+        {Contendo, QStringLiteral("mangueira"), false},
+    };
+    TF_PesquisaGlobal5* f = F_PesquisaGlobal5();
+    MessageRecorder messages;
+    QStringList wrong;
+    ModalDriver driver;
+    driver.whenModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        for (const Case& c : cases) {
+            search(f, QStringLiteral("nome"), c.op, Upper, c.text);
+            QList<qlonglong> expected;
+            const QString phrase = PesquisaSql::asciiUpper(c.text);
+            for (int i = 0; i < names.size(); ++i) {
+                if (c.op == Finalizado ? names.at(i).endsWith(phrase)
+                                       : names.at(i).contains(phrase))
+                    expected << 100000 + i;
+            }
+            f->Query->fetchPendingRows();
+            const QList<qlonglong> shown = codes(f->Query, QStringLiteral("codigo_material"));
+            if (shown != expected)
+                wrong << QStringLiteral("%1: %2 rows, expected %3")
+                             .arg(c.text)
+                             .arg(shown.size())
+                             .arg(expected.size());
+            if (!m_world->database.isPostgres())
+                continue;
+            const QString statement = f->Query->sqlText();
+            const bool led = statement.contains(QLatin1Char(':') + PesquisaSql::wordsParam());
+            const QString words =
+                led ? f->Query->paramByName(PesquisaSql::wordsParam()).asString() : QString();
+            if (led != c.led || words.contains(QStringLiteral("LINHA")) ||
+                words.contains(QStringLiteral("SERIE")))
+                wrong << QStringLiteral("%1: led by \"%2\"").arg(c.text, words);
+            if (!led)
+                continue;
+            // The trigram index is asked for the words, never for the phrase. Twenty thousand
+            // rows are read about as fast in full or in key order: the question is whether the
+            // trigram index can serve.
+            const ParsedSql parsed = parseSql(statement);
+            db.exec(QStringLiteral("SET enable_seqscan = off"));
+            db.exec(QStringLiteral("SET enable_indexscan = off"));
+            const QString plan =
+                db.postgresPlan(parsed.text, f->Query->params().bindValues(parsed.occurrences));
+            db.exec(QStringLiteral("RESET enable_seqscan"));
+            db.exec(QStringLiteral("RESET enable_indexscan"));
+            QStringList indexConditions;
+            std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+                if (node.contains(QStringLiteral("Index Cond")))
+                    indexConditions << node.value(QStringLiteral("Index Cond")).toString();
+                for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+                    walk(child.toObject());
+            };
+            walk(QJsonDocument::fromJson(plan.toUtf8())
+                     .array()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("Plan"))
+                     .toObject());
+            const QString joined = indexConditions.join(QLatin1Char('\n'));
+            if (!plan.contains(QStringLiteral("ix_material_nome_trgm")) || joined.contains(phrase))
+                wrong << QStringLiteral("%1: index conditions %2").arg(c.text, joined);
+        }
+        QTest::keyClick(f->DBGrid1, Qt::Key_Escape);
+    });
+    f->Open(QStringLiteral(
+                "SELECT codigo_material, nome FROM vorta_mat.material ORDER BY codigo_material"),
+            1, 2, 1, pgWordSearch);
+    QVERIFY(driver.finished());
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TstPesquisaGlobal5::wordsThatLeadAPhrase_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<double>>("estimates"); // of a statement of 1 000 000 rows
+    QTest::addColumn<QList<int>>("picked");
+
+    QTest::newRow("rarest first, none of half the rows")
+        << "LEVE LINHA PRATA SERIE 4" << QStringList{"LEVE", "LINHA", "PRATA", "SERIE"}
+        << QList<double>{100000, 999900, 50000, 500000} << QList<int>{2, 0};
+    QTest::newRow("one rare word is enough")
+        << "ROLAMENTO 6205 ZZ" << QStringList{"ROLAMENTO", "6205"} << QList<double>{100000, 800}
+        << QList<int>{1};
+    QTest::newRow("three at most")
+        << "AA1 BB2 CC3 DD4" << QStringList{"AA1", "BB2", "CC3", "DD4"}
+        << QList<double>{300000, 200000, 250000, 100000} << QList<int>{3, 1, 2};
+    QTest::newRow("every word common") << "LINHA SERIE" << QStringList{"LINHA", "SERIE"}
+                                       << QList<double>{999900, 600000} << QList<int>{};
+    QTest::newRow("no estimate") << "LEVE PRATA" << QStringList{"LEVE", "PRATA"}
+                                 << QList<double>{-1, -1} << QList<int>{};
+    // Words are what a trigram holds by themselves: three letters or digits in a row.
+    QTest::newRow("short and split words are left out")
+        << "V A-48 EM 6205 ABC_1 ÓLEO ÓLEO" << QStringList{"6205", "ABC_1", "ÓLEO"}
+        << QList<double>{1000, 1000, 1000} << QList<int>{0};
+}
+
+// Which words of a phrase the trigram index is asked for, from the planner's estimates.
+void TstPesquisaGlobal5::wordsThatLeadAPhrase() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(QList<double>, estimates);
+    QFETCH(QList<int>, picked);
+
+    QCOMPARE(PesquisaPalavras::words(text), words);
+    const std::vector<int> chosen =
+        PesquisaPalavras::pick({estimates.begin(), estimates.end()}, 1000000);
+    QCOMPARE(QList<int>(chosen.begin(), chosen.end()), picked);
 }
 
 void TstPesquisaGlobal5::unreadableDateIsRefused() {
