@@ -370,7 +370,6 @@ int main(int argc, char** argv) {
         };
         for (const SearchCase& c : searches) {
             std::vector<double> times;
-            int rows = 0;
             Bare statement;
             Bare phrase;
             openAndRun(f, kLookup.arg(QString()), [&](const QElapsedTimer&) {
@@ -384,13 +383,14 @@ int main(int argc, char** argv) {
                     guard([&] { f->B_LocalizaClick(); });
                     f->DBGrid1->viewport()->repaint();
                     times.push_back(ms(s));
-                    rows = f->Query->recordCount();
                 }
                 statement = bare(db, url, *f->Query);
                 if (postgres && c.op == 2)
                     phrase = barePhrase(db, url, *f->Query, c);
             });
-            report(QStringLiteral("search, %1").arg(c.label), rows, median(times), statement);
+            // The rows the search gives: the grid may hold only its first ones yet.
+            report(QStringLiteral("search, %1").arg(c.label), statement.rows, median(times),
+                   statement);
             if (phrase.rows > 0)
                 out << QStringLiteral("  the phrase alone as the condition: driver %1 ms   client "
                                       "%2 ms   module/driver %3\n")

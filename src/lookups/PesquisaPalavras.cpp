@@ -20,9 +20,9 @@ namespace {
 
 // Below this many rows a search reads little whatever the index does: not worth estimating.
 constexpr double kLargeTable = 10000;
-// Rows expected from the words looked up below which another word would cost more in index
-// reading than it saves in comparing.
-constexpr double kFewRows = 1000;
+// A word below half the rows costs the index little beside what it saves in comparing; a low
+// estimate is no ground to stop at one word (one that a tenth of a million rows hold has come
+// out at a hundred).
 constexpr int kMostWordsLookedUp = 3;
 // Each word estimated is one more arm of the statement planned.
 constexpr int kMostWordsEstimated = 8;
@@ -91,13 +91,11 @@ std::vector<int> PesquisaPalavras::pick(const std::vector<double>& estimates, do
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return estimates[a] < estimates[b]; });
     std::vector<int> picked;
-    double expected = total;
     for (const int i : order) {
-        if (estimates[i] < 0 || estimates[i] >= total / 2 || expected <= kFewRows ||
+        if (estimates[i] < 0 || estimates[i] >= total / 2 ||
             picked.size() == size_t(kMostWordsLookedUp))
             break;
         picked.push_back(i);
-        expected *= estimates[i] / total;
     }
     return picked;
 }

@@ -28,9 +28,8 @@ public:
     static QStringList words(const QString& text);
 
     // Which of the words to look up, given the planner's estimate of the rows each one gives
-    // and of the rows the statement gives without a search (TOTAL): the rarest first, none
-    // that half the rows or more hold, and no more once the rows expected are few. Empty when
-    // no word is worth it.
+    // and of the rows the statement gives without a search (TOTAL): the rarest first, three at
+    // the most, none that half the rows or more hold. Empty when no word is worth it.
     static std::vector<int> pick(const std::vector<double>& estimates, double total);
 
     // The condition for the search of TEXT on FIELD through the statement of QUERY (its

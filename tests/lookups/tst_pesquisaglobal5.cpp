@@ -1266,9 +1266,10 @@ void TstPesquisaGlobal5::wordsThatLeadAPhrase_data() {
     QTest::newRow("rarest first, none of half the rows")
         << "LEVE LINHA PRATA SERIE 4" << QStringList{"LEVE", "LINHA", "PRATA", "SERIE"}
         << QList<double>{100000, 999900, 50000, 500000} << QList<int>{2, 0};
-    QTest::newRow("one rare word is enough")
-        << "ROLAMENTO 6205 ZZ" << QStringList{"ROLAMENTO", "6205"} << QList<double>{100000, 800}
-        << QList<int>{1};
+    // The planner's estimate of a rare word may be far too low: no reason to stop at it.
+    QTest::newRow("a rare word and the next")
+        << "ROLAMENTO 6205 ZZ" << QStringList{"ROLAMENTO", "6205"} << QList<double>{100000, 100}
+        << QList<int>{1, 0};
     QTest::newRow("three at most")
         << "AA1 BB2 CC3 DD4" << QStringList{"AA1", "BB2", "CC3", "DD4"}
         << QList<double>{300000, 200000, 250000, 100000} << QList<int>{3, 1, 2};
@@ -1279,7 +1280,7 @@ void TstPesquisaGlobal5::wordsThatLeadAPhrase_data() {
     // Words are what a trigram holds by themselves: three letters or digits in a row.
     QTest::newRow("short and split words are left out")
         << "V A-48 EM 6205 ABC_1 ÓLEO ÓLEO" << QStringList{"6205", "ABC_1", "ÓLEO"}
-        << QList<double>{1000, 1000, 1000} << QList<int>{0};
+        << QList<double>{1000, 1000, 1000} << QList<int>{0, 1, 2};
 }
 
 // Which words of a phrase the trigram index is asked for, from the planner's estimates.

@@ -72,6 +72,9 @@ struct QueryPrivate {
     // The values of the rows as read, in blocks of kBlockRows rows (one allocation per block
     // instead of one per row keeps open() close to the driver's own loop).
     static constexpr qsizetype kBlockRows = 1024;
+    // What an open reads before it returns when reading on demand: a grid's first screens. A
+    // search of a thousand rows is painted before a whole block would have been read.
+    static constexpr qsizetype kFirstRows = 128;
     std::vector<std::unique_ptr<QVariant[]>> fetched;
     qsizetype fetchedCount = 0; // rows held in fetched
     int width = 0;

@@ -184,8 +184,8 @@ void QueryPrivate::fetch(const QString& text, const QVariantList& args, int keep
     quint64 id = nextId;
     qsizetype fetchedRows = 0;
     QVariant* slot = nullptr;
-    // On demand, the first block is enough to paint; the rest stays with the driver.
-    const qsizetype limit = onDemand ? kBlockRows : -1;
+    // On demand, a few screens of rows are enough to paint; the rest stays with the driver.
+    const qsizetype limit = onDemand ? kFirstRows : -1;
     while ((limit < 0 || fetchedRows < limit) && sq.next()) {
         if (fetchedRows % kBlockRows == 0) {
             blocks.push_back(std::make_unique<QVariant[]>(size_t(kBlockRows * std::max(n, 1))));
