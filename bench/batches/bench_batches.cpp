@@ -263,8 +263,8 @@ int main(int argc, char** argv) {
             screen->B_Localiza->click();
             screen->cxGridPrincipalDBBandedTableView1->repaint();
         });
-        out << "company 0 (every company), last 30 days: " << screen->MainTable->recordCount()
-            << " rows\n";
+        // The rows the statement gives: the list may hold only its first ones yet.
+        out << "company 0 (every company), last 30 days: " << bareRows << " rows\n";
         report(QStringLiteral("refresh, company 0"), refresh0, statement0);
         screen->close();
         screen.reset();
