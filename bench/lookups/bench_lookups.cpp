@@ -370,6 +370,7 @@ int main(int argc, char** argv) {
         };
         for (const SearchCase& c : searches) {
             std::vector<double> times;
+            double paint = 0;
             Bare statement;
             Bare phrase;
             openAndRun(f, kLookup.arg(QString()), [&](const QElapsedTimer&) {
@@ -384,6 +385,15 @@ int main(int argc, char** argv) {
                     f->DBGrid1->viewport()->repaint();
                     times.push_back(ms(s));
                 }
+                // What painting the grid costs by itself, whatever the statement.
+                std::vector<double> paints;
+                for (int run = 0; run < kRuns; ++run) {
+                    QElapsedTimer p;
+                    p.start();
+                    f->DBGrid1->viewport()->repaint();
+                    paints.push_back(ms(p));
+                }
+                paint = median(paints);
                 statement = bare(db, url, *f->Query);
                 if (postgres && c.op == 2)
                     phrase = barePhrase(db, url, *f->Query, c);
@@ -391,6 +401,7 @@ int main(int argc, char** argv) {
             // The rows the search gives: the grid may hold only its first ones yet.
             report(QStringLiteral("search, %1").arg(c.label), statement.rows, median(times),
                    statement);
+            out << QStringLiteral("  the grid's repaint alone: %1 ms\n").arg(paint, 0, 'f', 2);
             if (phrase.rows > 0)
                 out << QStringLiteral("  the phrase alone as the condition: driver %1 ms   client "
                                       "%2 ms   module/driver %3\n")
