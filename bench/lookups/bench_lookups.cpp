@@ -21,7 +21,6 @@
 #include "SchemaInstaller.h"
 #include "SearchIndexes.h"
 #include "SqlCompare.h"
-#include "StatementMarkers.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -170,16 +169,15 @@ struct Bare {
     int rows = 0;
 };
 
-Bare bare(const Database& db, const QString& url, const QStringList& lines, Params params) {
-    const ParsedSql parsed = parseSql(lines.join(QLatin1Char('\n')));
-    params.rebuild(parsed.names);
-    const QVariantList values = params.bindValues(parsed.occurrences);
+Bare bare(const Database& db, const QString& url, const BoundStatement& statement) {
+    const QString& text = statement.text;
+    const QVariantList& values = statement.values;
     Bare result;
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        QSqlQuery q = db.exec(parsed.text, values);
+        QSqlQuery q = db.exec(text, values);
         const int columns = q.record().count();
         int n = 0;
         while (q.next()) {
@@ -192,28 +190,24 @@ Bare bare(const Database& db, const QString& url, const QStringList& lines, Para
     }
     result.driver = median(times);
     QString failure;
-    result.client = bench::clientMs(url, bench::withLiterals(parsed.text, values), kRuns, &failure);
+    result.client = bench::clientMs(url, bench::withLiterals(text, values), kRuns, &failure);
     if (result.client <= 0)
         out << "  (client run failed: " << failure << ")\n";
     return result;
 }
 
 Bare bare(const Database& db, const QString& url, Query& query) {
-    return bare(db, url, query.sql(), query.params());
+    const ParsedSql parsed = parseSql(query.sqlText());
+    return bare(db, url, {parsed.text, query.params().bindValues(parsed.occurrences)});
 }
 
 // The search's statement with its phrase as the one condition (PostgreSQL runs a search of
 // several words led by the rarest of them).
 Bare barePhrase(const Database& db, const QString& url, Query& query, const SearchCase& c) {
-    QStringList lines = query.sql();
-    Params params = query.params();
     const SqlCompare::Condition condition =
         PesquisaSql::conditionLine(*query.findField(QStringLiteral("nome")), LetterCase::Upper,
                                    PesquisaSql::operators().at(c.op), c.text);
-    StatementMarkers::putCondition(lines, condition.sql);
-    params.rebuild(parseSql(lines.join(QLatin1Char('\n'))).names);
-    SqlCompare::bindValues(params, condition.values);
-    return bare(db, url, lines, params);
+    return bare(db, url, PesquisaSql::withCondition(query.sql(), query.params(), condition));
 }
 
 // Opens the lookup and runs WORK once the grid is painted; WORK closes it. The time to that

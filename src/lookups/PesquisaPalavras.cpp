@@ -2,9 +2,7 @@
 
 #include "Database.h"
 #include "Field.h"
-#include "Params.h"
 #include "Query.h"
-#include "StatementMarkers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,14 +34,9 @@ std::vector<double> estimatedRows(const Database& db, const QStringList& lines,
     QStringList arms;
     QVariantList values;
     for (const SqlCompare::Condition& condition : conditions) {
-        QStringList statement = lines;
-        StatementMarkers::putCondition(statement, condition.sql);
-        const ParsedSql parsed = parseSql(statement.join(QLatin1Char('\n')));
-        Params bound = params;
-        bound.rebuild(parsed.names);
-        SqlCompare::bindValues(bound, condition.values);
-        arms << QLatin1Char('(') + parsed.text + QLatin1Char(')');
-        values += bound.bindValues(parsed.occurrences);
+        const BoundStatement arm = PesquisaSql::withCondition(lines, params, condition);
+        arms << QLatin1Char('(') + arm.text + QLatin1Char(')');
+        values += arm.values;
     }
     const QJsonObject top =
         QJsonDocument::fromJson(
@@ -122,14 +115,11 @@ std::optional<SqlCompare::Condition> PesquisaPalavras::condition(Query& query, c
     if (all.empty() || all.front() < kLargeTable)
         return std::nullopt;
     const double total = all.front();
-    const QString column = PesquisaSql::columnExpression(field, letterCase, true);
-    const QString like = QStringLiteral("%1 LIKE :%2 %3");
+    // Each word as a "Contendo" of its own (already in the letter case, which converts alike).
     std::vector<SqlCompare::Condition> alone;
     for (const QString& word : candidates)
-        alone.push_back({QStringLiteral("WHERE ") +
-                             like.arg(column, PesquisaSql::valueParam(), SqlCompare::likeEscape()),
-                         {{PesquisaSql::valueParam(),
-                           SqlCompare::likePattern(SqlCompare::Comparison::Contains, word)}}});
+        alone.push_back(
+            PesquisaSql::conditionLine(field, letterCase, QStringLiteral("Contendo"), word));
     const std::vector<double> estimates = estimatedRows(db, lines, values, alone);
     if (estimates.size() != alone.size())
         return std::nullopt;
@@ -143,11 +133,12 @@ std::optional<SqlCompare::Condition> PesquisaPalavras::condition(Query& query, c
     QStringList escaped;
     for (const int i : picked)
         escaped << SqlCompare::escapeLike(candidates.at(i));
+    const QString column = PesquisaSql::columnExpression(field, letterCase, true);
     const Predicate phrase = PesquisaSql::predicado(op, typed);
     SqlCompare::Condition result;
-    result.sql = QStringLiteral("WHERE %1 AND (%2 %3) IS TRUE")
-                     .arg(like.arg(column, PesquisaSql::wordsParam(), SqlCompare::likeEscape()),
-                          column, phrase.comparison);
+    result.sql =
+        QStringLiteral("WHERE %1 LIKE :%2 %3 AND (%1 %4) IS TRUE")
+            .arg(column, PesquisaSql::wordsParam(), SqlCompare::likeEscape(), phrase.comparison);
     result.values.insert(PesquisaSql::wordsParam(),
                          QLatin1Char('%') + escaped.join(QLatin1Char('%')) + QLatin1Char('%'));
     result.values.insert(PesquisaSql::valueParam(), phrase.value);

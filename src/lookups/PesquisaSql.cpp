@@ -301,6 +301,15 @@ QStringList PesquisaSql::derivedTable(const QString& sql, const QString& orderFi
     return lines;
 }
 
+BoundStatement PesquisaSql::withCondition(QStringList lines, Params params,
+                                          const SqlCompare::Condition& condition) {
+    StatementMarkers::putCondition(lines, condition.sql);
+    const ParsedSql parsed = parseSql(lines.join(QLatin1Char('\n')));
+    params.rebuild(parsed.names);
+    SqlCompare::bindValues(params, condition.values);
+    return {parsed.text, params.bindValues(parsed.occurrences)};
+}
+
 void PesquisaSql::putSort(QStringList& lines, const QString& fieldName) {
     StatementMarkers::cutSort(lines);
     StatementMarkers::appendSort(lines, StatementMarkers::orderByLine(fieldName));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Params.h"
 #include "SearchColumn.h"
 #include "SqlCompare.h"
 #include "StatementMarkers.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
@@ -30,6 +32,12 @@ enum class LetterCase { Upper, Lower, AsTyped };
 struct Predicate {
     QString comparison; // "LIKE :name ESCAPE '\\'" or "= :name"
     QString value;
+};
+
+// A statement ready for Database::exec: '?' marks and their values in order.
+struct BoundStatement {
+    QString text;
+    QVariantList values;
 };
 
 // The statement work every lookup dialog shares: the marker lines, the search condition and
@@ -111,6 +119,11 @@ public:
     // The statement wrapped as a derived table, with the two marker lines and, when
     // orderField is not empty, its initial sort.
     static QStringList derivedTable(const QString& sql, const QString& orderField = {});
+
+    // The statement LINES with CONDITION as its search condition, bound with its values and,
+    // for the rest of it, those PARAMS holds.
+    static BoundStatement withCondition(QStringList lines, Params params,
+                                        const SqlCompare::Condition& condition);
 
     // Replaces everything from the ORDER BY marker on by a sort on FIELDNAME.
     static void putSort(QStringList& lines, const QString& fieldName);
